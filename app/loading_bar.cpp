@@ -1,0 +1,44 @@
+// drawLoadingBar: one frame of the loading screen. The GL state it leaves behind (clear colour
+// (1, 1, 1, 0), line width 3, colour black, 2D texturing off) is the main loop's for the whole run.
+#include "app/loading_bar.h"
+
+#include "app/app_state.h"
+#include "platform/gl.h"
+#include "platform/platform.h"
+
+namespace vesk {
+
+void drawLoadingBar(float progress) {
+    // Whatever was taken is dispatched: a quit request taken here is lost, and loading goes on.
+    platform::takeMessage();
+    platform::dispatchMessage();
+
+    // A fixed 800 x 600 space, y pointing down, stretched over the current viewport.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 800, 600, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(0, 0, 0);
+    glLineWidth(3);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_LINES);
+    glVertex2f(0, 300);
+    glVertex2f(progress * 800, 300);
+    glEnd();
+
+    // Projection first, then modelview, which stays the current matrix.
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    platform::swapBuffers(appState.window);
+}
+
+}  // namespace vesk

@@ -1,0 +1,51 @@
+// Start-up in its fixed order, then the main loop.
+// A start-up step that fails says so in one line on stderr and the run ends with status 1; Quit in
+// the dialog is not a failure and ends with 0, silently.
+#include "app/presentation.h"
+
+#include "app/app_state.h"
+#include "app/loading_sequence.h"
+#include "app/main_loop.h"
+#include "app/setup_dialog.h"
+#include "app/startup_seeds.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+
+namespace vesk {
+namespace {
+
+int fail(const char* what) {
+    std::fprintf(stderr, "vesk: %s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int runPresentation() {
+    platform::SetupControls controls;
+    platform::SetupOutcome outcome = platform::runSetupDialog(&controls);
+    if (outcome == platform::SetupOutcome::NotShown) return fail("the setup dialog could not be shown");
+    applySetupOutcome(outcome, controls, appState);
+    if (!appState.runRequested) return 0;
+
+    platform::WindowRequest request;
+    request.width = appState.screenWidth;
+    request.height = appState.screenHeight;
+    request.fullscreen = appState.fullscreen;
+    request.fsaaSamples = appState.fsaaSamples;
+    platform::WindowError windowError = platform::createGLWindow(request, &appState.window);
+    if (windowError != platform::WindowError::None) {
+        std::fprintf(stderr, "vesk: window: %s\n", platform::describe(windowError));
+        return 1;
+    }
+
+    drawStartupSeeds(appState, platform::calendarSeconds());
+    runLoadingSequence();
+
+    appState.frameClock.start();
+    runMainLoop(mainLoopIo());
+    return 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,160 @@
+// The one interface between the portable code and the operating system.
+// Each backend (platform/sdl, platform/win32) implements all of it; nothing here names a system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vesk::platform {
+
+// ============================================================================================
+// [SECTION] Setup dialog
+// ============================================================================================
+
+// What the dialog's controls held when Run was pressed. A control "counts as chosen" when its
+// button state is exactly "checked" (no focus or pushed bit besides), which is how Run reads them.
+struct SetupControls {
+    bool res1024x768 = false;
+    bool res1280x1024 = false;
+    bool res1080p = false;
+    bool fullscreen = false;
+};
+
+enum class SetupOutcome {
+    Run,          // Run pressed; `controls` holds the chosen state
+    Quit,         // Quit pressed or the dialog closed
+    NotShown,     // the dialog could not be shown at all
+};
+
+// Shows the modal setup dialog and waits until it ends.
+SetupOutcome runSetupDialog(SetupControls* controls);
+
+// ============================================================================================
+// [SECTION] Window and GL context
+// ============================================================================================
+
+struct WindowRequest {
+    int width = 0;            // outer size in pixels
+    int height = 0;
+    bool fullscreen = false;  // change the display mode to width x height and hide the cursor
+    int fsaaSamples = 0;      // multisample count asked of the pixel format; 0 means none
+};
+
+// Opaque handles of the presentation window; what they point to belongs to the backend.
+struct GLWindow {
+    void* window = nullptr;     // the native window (HWND, SDL_Window*)
+    void* surface = nullptr;    // what buffers are swapped on (HDC; unused by SDL)
+    void* glContext = nullptr;  // the GL context, current on the main thread for the whole run
+    int width = 0;              // the size that was granted
+    int height = 0;
+    bool vsync = false;         // whether the swap interval could be set to 1
+};
+
+enum class WindowError { None, ClassRegistration, ThrowAwayWindow, PixelFormat, DisplayMode, Window, Context };
+
+// Creates the window with an OpenGL compatibility context (double buffer, 32-bit colour, 16-bit
+// depth), shows and focuses it. Vertical sync is switched on; when that is impossible the
+// "VSYNC!" box is shown and creation goes on. Returns WindowError::None on success.
+WindowError createGLWindow(const WindowRequest& request, GLWindow* window);
+const char* describe(WindowError error);
+
+void swapBuffers(const GLWindow& window);
+
+// An OpenGL entry point by name (wglGetProcAddress, SDL_GL_GetProcAddress); null when missing.
+void* glProcAddress(const char* name);
+
+// Whether `name` occurs, as a substring, in the platform's extension strings (WGL, then GL).
+bool hasExtension(const char* name);
+
+// ============================================================================================
+// [SECTION] Window messages
+// ============================================================================================
+
+enum class WindowMessage {
+    None,      // nothing was waiting
+    Quit,      // the quit request (posted when the window is closed)
+    Escape,    // a key-down of Escape
+    OtherKey,  // a key-down of any other key
+    Other,     // anything else
+};
+
+// Removes one pending message, without waiting, and returns its kind. The message is kept
+// as "the taken message" until the next call.
+WindowMessage takeMessage();
+
+// Translates and dispatches the taken message (a window close then posts the quit request).
+// With no taken message it dispatches an empty record, which does nothing.
+void dispatchMessage();
+
+// ============================================================================================
+// [SECTION] Message boxes and process exit
+// ============================================================================================
+
+enum class MessageIcon { Error, Exclamation };
+
+// A modal box, topmost; returns once dismissed. Owned by `window` when given.
+void showMessageBox(const char* text, const char* caption, MessageIcon icon, const GLWindow* owner = nullptr);
+
+// Ends the process at once with `status`, whatever thread calls it.
+[[noreturn]] void exitProcess(int status);
+
+// ============================================================================================
+// [SECTION] Clocks
+// ============================================================================================
+
+// The high-resolution counter: false when it is missing.
+bool performanceFrequency(int64_t* ticksPerSecond);
+int64_t performanceCounter();
+// The millisecond clock (timeGetTime); wraps after 49.7 days.
+uint32_t milliseconds();
+// Seconds since 1970 from the calendar clock (time()).
+int64_t calendarSeconds();
+
+// ============================================================================================
+// [SECTION] PCM device
+// ============================================================================================
+// One device at a time: 44100 frames per second, 16-bit signed stereo, 4 bytes per frame.
+// The device plays one caller-owned buffer in a loop and counts the frames it has played.
+
+struct PcmDevice;
+
+// Opens the default output. When no device can be had and `allowSilentSink` is set, returns a
+// silent sink whose played-frame count follows the wall clock; otherwise null.
+PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink);
+// Whether `device` is the silent wall-clock sink.
+bool pcmIsSilent(const PcmDevice* device);
+// Starts playing `frames` (interleaved left/right) over and over. The buffer stays the caller's and
+// is read live, so the caller may rewrite parts that are not being played.
+void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount);
+// Frames played since pcmPlayLooping, counting on across loops.
+uint64_t pcmFramesPlayed(PcmDevice* device);
+// Stops playback and gives the buffer back.
+void pcmReset(PcmDevice* device);
+void pcmClose(PcmDevice* device);
+
+// ============================================================================================
+// [SECTION] Threads
+// ============================================================================================
+
+enum class ThreadPriority { Normal, TimeCritical };
+
+struct Thread;
+using ThreadBody = void (*)(void* argument);
+
+// Starts a thread and asks for `priority`; the platform's nearest grant is taken silently.
+Thread* startThread(ThreadBody body, void* argument, ThreadPriority priority);
+void sleepMs(uint32_t ms);
+
+// ============================================================================================
+// [SECTION] Embedded resources
+// ============================================================================================
+
+struct Resource {
+    const uint8_t* data = nullptr;  // read-only, valid for the life of the process
+    size_t size = 0;
+};
+
+// The executable's own resource with numeric `id` and `type` ("XM"); empty when there is none.
+Resource findResource(int id, const char* type);
+
+}  // namespace vesk::platform

@@ -1,0 +1,2 @@
+// Mesa's GL headers need nothing before them.
+#pragma once

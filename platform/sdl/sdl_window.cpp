@@ -1,0 +1,108 @@
+// The presentation window and its OpenGL context on SDL2.
+#include "platform/gl.h"
+#include "platform/platform.h"
+#include "sdl_internal.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace vesk::platform {
+
+bool ensureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // A window close is turned into the quit request by dispatching it, as the window procedure
+    // of the Windows build does; SDL must not post its own quit when the last window closes.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+const char* describe(WindowError error) {
+    switch (error) {
+    case WindowError::None: return "no error";
+    case WindowError::ClassRegistration: return "the window class could not be registered";
+    case WindowError::ThrowAwayWindow: return "the probe window could not be created";
+    case WindowError::PixelFormat: return "no pixel format with an OpenGL context";
+    case WindowError::DisplayMode: return "the display mode could not be changed";
+    case WindowError::Window: return "the window could not be created";
+    case WindowError::Context: return "the OpenGL context could not be created";
+    }
+    return "unknown error";
+}
+
+WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
+    if (!ensureVideo()) return WindowError::Window;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, request.fsaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.fsaaSamples);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    SDL_Window* sdlWindow = SDL_CreateWindow("", 0, 0, request.width, request.height, flags);
+    if (!sdlWindow && request.fsaaSamples > 0) {
+        // The multisample format was refused: two samples next, then none.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 2);
+        sdlWindow = SDL_CreateWindow("", 0, 0, request.width, request.height, flags);
+        if (!sdlWindow) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            sdlWindow = SDL_CreateWindow("", 0, 0, request.width, request.height, flags);
+        }
+    }
+    if (!sdlWindow) return WindowError::Window;
+
+    if (request.fullscreen) {
+        // A real mode change to the chosen size, not a desktop-sized borderless window.
+        SDL_DisplayMode wanted{};
+        wanted.w = request.width;
+        wanted.h = request.height;
+        SDL_DisplayMode granted{};
+        if (!SDL_GetClosestDisplayMode(0, &wanted, &granted) || SDL_SetWindowDisplayMode(sdlWindow, &granted) != 0 ||
+            SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_DestroyWindow(sdlWindow);
+            return WindowError::DisplayMode;
+        }
+    }
+
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        SDL_DestroyWindow(sdlWindow);
+        return WindowError::Context;
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+
+    SDL_ShowCursor(request.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+
+    window->window = sdlWindow;
+    window->surface = nullptr;
+    window->glContext = context;
+    SDL_GetWindowSize(sdlWindow, &window->width, &window->height);
+
+    window->vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!window->vsync) showMessageBox("Failed to enable VSYNC.", "VSYNC!", MessageIcon::Error);
+
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
+    return WindowError::None;
+}
+
+void swapBuffers(const GLWindow& window) { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window.window)); }
+
+void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+bool hasExtension(const char* name) {
+    // The system's window-system extensions are not listed in the GL string here, so SDL answers
+    // for them; the GL string is searched as a substring, as on Windows.
+    if (SDL_GL_ExtensionSupported(name)) return true;
+    auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, name);
+}
+
+}  // namespace vesk::platform

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Vesk need.
+# Does nothing when every package is already there; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake pkg-config ninja-build
+  # platform layer, GL and the setup dialog
+  libsdl2-dev libimgui-dev libgl-dev libglu1-mesa-dev libegl-dev
+  libgl1-mesa-dri libegl-mesa0 libpng-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-utils x11-apps imagemagick sox
+  # sanitizers and fuzzing
+  clang libclang-rt-14-dev
+  # outside XM players, run as references
+  xmp openmpt123
+  # the Windows build and its tests
+  g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
