@@ -1,0 +1,61 @@
+// What Run and Quit write into AppState.
+#include "app/setup_dialog.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using platform::SetupControls;
+using platform::SetupOutcome;
+
+TEST(SetupDialog, RunWritesTheChosenResolutionAndMode) {
+    struct Case {
+        SetupControls controls;
+        int width, height;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {{true, false, false, false}, 1024, 768, false},   // Run untouched
+        {{false, true, false, false}, 1280, 1024, false},
+        {{false, false, true, false}, 1920, 1080, false},
+        {{true, false, false, true}, 1024, 768, true},
+        // Read in the order 1280x1024, 1024x768, 1080p: a later chosen button overrides.
+        {{true, true, false, false}, 1024, 768, false},
+        {{false, true, true, false}, 1920, 1080, false},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        state.musicEnabled = false;
+        applySetupOutcome(SetupOutcome::Run, c.controls, state);
+        EXPECT_TRUE(state.runRequested);
+        EXPECT_TRUE(state.musicEnabled);
+        EXPECT_EQ(state.screenWidth, c.width);
+        EXPECT_EQ(state.screenHeight, c.height);
+        EXPECT_EQ(state.fullscreen, c.fullscreen);
+        EXPECT_EQ(state.fsaaSamples, 0);
+    }
+}
+
+TEST(SetupDialog, QuitCloseAndNotShownLeaveRunUnrequested) {
+    for (SetupOutcome outcome : {SetupOutcome::Quit, SetupOutcome::NotShown}) {
+        AppState state;
+        SetupControls anything{false, true, false, true};
+        applySetupOutcome(outcome, anything, state);
+        EXPECT_FALSE(state.runRequested);
+        EXPECT_EQ(state.screenWidth, 0);
+        EXPECT_FALSE(state.fullscreen);
+    }
+}
+
+TEST(SetupDialog, NoButtonChosenKeepsTheEarlierSize) {
+    // A radio group with nothing counting as chosen (e.g. the focus bit set) changes no size.
+    AppState state;
+    applySetupOutcome(SetupOutcome::Run, SetupControls{}, state);
+    EXPECT_TRUE(state.runRequested);
+    EXPECT_EQ(state.screenWidth, 0);
+    EXPECT_EQ(state.screenHeight, 0);
+}
+
+}  // namespace
+}  // namespace vesk
