@@ -76,6 +76,8 @@ TEST_F(RenderTargetsTest, SceneTargetKeepsColourAndDepthUnlessCleared) {
     for (Case c : {Case{false, {255, 0, 0, 255}, {0, 255, 0, 255}}, Case{true, {0, 255, 0, 255}, {0, 255, 0, 255}}}) {
         SCOPED_TRACE(c.clearSecondFrame ? "cleared" : "kept");
         glClearColor(1, 1, 1, 0);
+        glDisable(GL_TEXTURE_2D);  // plain colours, whatever an earlier pass left on
+        glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
 
