@@ -211,6 +211,33 @@ TEST_F(PostPassesTest, BandPassFoldsRedAndGreenOntoTheWholeWindow) {
     }
 }
 
+TEST_F(PostPassesTest, SceneIsStretchedOverTheWholeWindowWhateverItsShape) {
+    // The scene's left half has green 0, its right half green 0.5, which the band pass turns into
+    // 0 and 1: the window shows the split at its own middle, the 1024-wide picture stretched.
+    fillTarget(appState.sceneTexture, 0, 0, 0, 1);
+    beginOrtho(1, 1);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(0, 0.5f, 0);
+    glBegin(GL_QUADS);
+    glVertex2f(0.5f, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glVertex2f(0.5f, 1);
+    glEnd();
+    endOrtho();
+
+    drawCopyPass(appState.sceneTexture);
+    drawBandPass(1);
+    Image window = readWindow();
+    for (int y : {0, kWindowHeight / 2, kWindowHeight - 1}) {
+        EXPECT_LE(window.at(0, y).g, 1) << "row " << y;
+        EXPECT_LE(window.at(kWindowWidth / 2 - 2, y).g, 1) << "row " << y;
+        EXPECT_GE(window.at(kWindowWidth / 2 + 1, y).g, 254) << "row " << y;
+        EXPECT_GE(window.at(kWindowWidth - 1, y).g, 254) << "row " << y;
+    }
+}
+
 // Records the names of the uniforms looked up, then asks the real entry point.
 std::vector<std::string> lookedUp;
 PFNGLGETUNIFORMLOCATIONARBPROC realLookup = nullptr;
