@@ -34,11 +34,9 @@ void drawFullScreenQuad() {
     glEnd();
 }
 
-// The opening shared by the displace and wave passes: into postTexture, flat, no blending or
-// depth test, white.
-void beginPostPass() {
-    unbindFBO();
-    bindTextureFBO(appState.postTexture);
+// The opening every shader pass shares, once its target is bound: flat over the screen size,
+// no blending or depth test, 2D texturing on, white.
+void beginFlatPass() {
     beginScreenOrtho(appState.screenWidth, appState.screenHeight);
     glLoadIdentity();
     glDisable(GL_BLEND);
@@ -47,7 +45,26 @@ void beginPostPass() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// The displace and wave passes draw into postTexture.
+void beginPostPass() {
+    unbindFBO();
+    bindTextureFBO(appState.postTexture);
+    beginFlatPass();
+}
+
+// Unit GL_TEXTURE0: 2D texturing on, `texture` bound, and the sampler `name` pointed at unit 0.
+void bindUnit0(GLhandleARB program, GLuint texture, const char* name) {
+    appState.glExt.glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setInt(program, name, 0);
+}
+
+// After the quad: unit 0 selected, no program, depth test on again, matrices popped, modelview
+// identity.
 void endShaderPass() {
+    appState.glExt.glActiveTextureARB(GL_TEXTURE0_ARB);
+    appState.glExt.glUseProgramObjectARB(0);
     glEnable(GL_DEPTH_TEST);
     endOrtho();
     glLoadIdentity();
@@ -63,10 +80,7 @@ void drawDisplacePass(GLuint texture, float amount, float alpha) {
     setFloat(program, "displace_amount", amount);
     setFloat(program, "alpha", alpha);
 
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, appState.sceneTexture);
-    setInt(program, "texunit0", 0);
+    bindUnit0(program, appState.sceneTexture, "texunit0");
     ext.glActiveTextureARB(GL_TEXTURE1_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -76,8 +90,6 @@ void drawDisplacePass(GLuint texture, float amount, float alpha) {
 
     ext.glActiveTextureARB(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    ext.glUseProgramObjectARB(0);
     endShaderPass();
 }
 
@@ -93,15 +105,8 @@ void drawWavePass(float xfreq, float yfreq, float xphase, float yphase, float xa
     setFloat(program, "xamp", xamp);
     setFloat(program, "yamp", yamp);
 
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, appState.sceneTexture);
-    setInt(program, "tex", 0);
-
+    bindUnit0(program, appState.sceneTexture, "tex");
     drawFullScreenQuad();
-
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    ext.glUseProgramObjectARB(0);
     endShaderPass();
 }
 
@@ -137,24 +142,13 @@ void drawCopyPass(GLuint texture) {
 void drawBandPass(int times) {
     const GLExtensions& ext = appState.glExt;
     const GLhandleARB program = appState.bandProgram->program;
-    unbindFBO();
-    beginScreenOrtho(appState.screenWidth, appState.screenHeight);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    unbindFBO();  // the window, screen viewport
+    beginFlatPass();
     ext.glUseProgramObjectARB(program);
     setInt(program, "times", times);
 
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, appState.postTexture);
-    setInt(program, "tex", 0);
-
+    bindUnit0(program, appState.postTexture, "tex");
     drawFullScreenQuad();
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    ext.glUseProgramObjectARB(0);
     endShaderPass();
 }
 

@@ -116,18 +116,10 @@ TEST_F(PostPassesTest, DisplacePassWithTextureZeroOnlyScalesPictureAndAlpha) {
 
 TEST_F(PostPassesTest, DisplacePassMovesTheLookupByTheMapsRedAndGreen) {
     // A map of constant (128, 64, 0): offsets 128/255 and 64/255 of the unit square, times amount.
-    GLuint map = 0;
-    glGenTextures(1, &map);
-    glBindTexture(GL_TEXTURE_2D, map);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    std::vector<uint8_t> mapPixels(64 * 64 * 4);
-    for (size_t i = 0; i < mapPixels.size(); i += 4) {
-        mapPixels[i] = 128;
-        mapPixels[i + 1] = 64;
-        mapPixels[i + 3] = 255;
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, mapPixels.data());
+    Image mapImage(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) mapImage.set(x, y, {128, 64, 0, 255});
+    const GLuint map = makeTexture(mapImage);
 
     const float amount = 0.2f;
     drawDisplacePass(map, amount, 1.0f);
@@ -144,18 +136,13 @@ TEST_F(PostPassesTest, DisplacePassMovesTheLookupByTheMapsRedAndGreen) {
 }
 
 TEST_F(PostPassesTest, CopyPassCopiesTheGivenTexture) {
-    GLuint source = 0;
-    glGenTextures(1, &source);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     Image picture(kTarget, kTarget);
     for (int y = 0; y < kTarget; ++y)
         for (int x = 0; x < kTarget; ++x) {
             const Pixel p = patternAt(x, y);
             picture.set(x, y, {p.g, 255 - p.r, p.b, 60 + (x + y) % 100});  // unlike the scene picture
         }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTarget, kTarget, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    const GLuint source = makeTexture(picture);
 
     glColor4f(0.2f, 0.3f, 0.4f, 0.5f);  // the pass sets white itself
     drawCopyPass(source);

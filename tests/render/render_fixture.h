@@ -65,6 +65,18 @@ inline void uploadImage(GLuint texture, Image& image) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.data());
 }
 
+// A new texture holding `image`, linear filters and no mipmaps (so it is complete), left bound.
+inline GLuint makeTexture(Image& image) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    return texture;
+}
+
 // Reads what is bound for drawing now (a target or the window's back buffer).
 inline Image readBound(int width, int height) {
     Image image(width, height);

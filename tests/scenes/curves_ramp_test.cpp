@@ -2,6 +2,8 @@
 #include "scenes/curves.h"
 #include "scenes/ramp.h"
 
+#include "tests/scenes/expect_vec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +12,7 @@
 namespace vesk {
 namespace {
 
-void expectVec(const Vec3& v, float x, float y, float z, float tolerance = 1e-5f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
+using test::expectVec;
 
 TEST(HermiteTest, EndsAreTheEndValuesWhateverTheTangents) {
     for (float t0 : {-50.0f, 0.0f, 3.0f})

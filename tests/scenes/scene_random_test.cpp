@@ -3,6 +3,8 @@
 #include "scenes/scene_random.h"
 #include "scenes/seed_colour.h"
 
+#include "tests/scenes/expect_vec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +15,7 @@ namespace {
 // Read before any test runs, so it is the state the program starts with.
 const uint32_t stateAtProgramStart = randomState();
 
-void expectVec(const Vec3& v, float x, float y, float z, float tolerance = 1e-5f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
+using test::expectVec;
 
 TEST(SceneRandomTest, FloatsFromTheStartStateAndAfterSeed23) {
     EXPECT_EQ(stateAtProgramStart, 93186752u);

@@ -2,6 +2,8 @@
 #include "scenes/solids.h"
 #include "scenes/vec3.h"
 
+#include "tests/scenes/expect_vec.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +13,7 @@
 namespace vesk {
 namespace {
 
-void expectVec(const Vec3& v, float x, float y, float z, float tolerance = 1e-6f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
+using test::expectVec;
 
 TEST(Vec3Test, NormalizeWorksInPlaceAndReturnsTheNewValue) {
     Vec3 v{3, 0, 4};
