@@ -35,6 +35,7 @@ private:
 struct QuadBezier {
     Vec3 p0, p1, p2;
 
+    QuadBezier() = default;
     QuadBezier(const Vec3& a, const Vec3& b, const Vec3& c) : p0(a), p1(b), p2(c) {}
     Vec3 evaluate(float t) const;
 };
