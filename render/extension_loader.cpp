@@ -3,6 +3,8 @@
 
 #include "app/app_state.h"
 
+#include <cstdio>
+
 namespace vesk {
 namespace {
 
@@ -12,7 +14,7 @@ bool fetch(ProcAddressSource source, Function& slot, const char* name) {
     return slot != nullptr;
 }
 
-// Every one of the eighteen is fetched before any is judged, so a missing one never changes
+// Every one of the group is fetched before any is judged, so a missing one never changes
 // which names are asked for.
 bool fetchFramebufferGroup(ProcAddressSource source, GLExtensions& ext) {
     bool all = true;
@@ -79,18 +81,23 @@ FramebufferVerdict judgeFramebufferStatus(GLenum status) {
     switch (status) {
     case GL_FRAMEBUFFER_COMPLETE_EXT: return FramebufferVerdict::GoOn;
     case GL_FRAMEBUFFER_UNSUPPORTED_EXT: return FramebufferVerdict::UnsupportedBox;
-    default: return FramebufferVerdict::SilentExit;
+    default: return FramebufferVerdict::IncompleteExit;
     }
 }
 
+// A framebuffer the show cannot draw into ends the run as a failure: one line on stderr and
+// status 1, never the silent status 0 that would report success.
 void handleFramebufferStatus(GLenum status) {
     switch (judgeFramebufferStatus(status)) {
     case FramebufferVerdict::GoOn: return;
     case FramebufferVerdict::UnsupportedBox:
         platform::showMessageBox("GL_FRAMEBUFFER_UNSUPPORTED_EXT!", "ERROR", platform::MessageIcon::Exclamation,
                                  &appState.window);
-        platform::exitProcess(0);
-    case FramebufferVerdict::SilentExit: platform::exitProcess(0);
+        std::fprintf(stderr, "vesk: the framebuffer format is unsupported\n");
+        platform::exitProcess(1);
+    case FramebufferVerdict::IncompleteExit:
+        std::fprintf(stderr, "vesk: the window's framebuffer is incomplete (status 0x%x)\n", status);
+        platform::exitProcess(1);
     }
 }
 

@@ -21,8 +21,8 @@ void loadGLExtensions(ProcAddressSource source = platform::glProcAddress);
 // What the status of the window's framebuffer, asked before anything is bound, leads to.
 enum class FramebufferVerdict {
     GoOn,            // complete
-    UnsupportedBox,  // the "GL_FRAMEBUFFER_UNSUPPORTED_EXT!" box, then exit status 0
-    SilentExit,      // exit status 0 without a message
+    UnsupportedBox,  // the "GL_FRAMEBUFFER_UNSUPPORTED_EXT!" box, then exit status 1
+    IncompleteExit,  // no box; one line on stderr, exit status 1
 };
 FramebufferVerdict judgeFramebufferStatus(GLenum status);
 // Acts on the verdict: returns only for a complete framebuffer.

@@ -141,16 +141,18 @@ TEST_F(ExtensionLoaderTest, FramebufferStatusVerdicts) {
     };
     for (Case c : {Case{GL_FRAMEBUFFER_COMPLETE_EXT, FramebufferVerdict::GoOn},
                    Case{GL_FRAMEBUFFER_UNSUPPORTED_EXT, FramebufferVerdict::UnsupportedBox},
-                   Case{GL_FRAMEBUFFER_UNDEFINED, FramebufferVerdict::SilentExit},
-                   Case{GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT, FramebufferVerdict::SilentExit},
-                   Case{0, FramebufferVerdict::SilentExit}})
+                   Case{GL_FRAMEBUFFER_UNDEFINED, FramebufferVerdict::IncompleteExit},
+                   Case{GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT, FramebufferVerdict::IncompleteExit},
+                   Case{0, FramebufferVerdict::IncompleteExit}})
         EXPECT_EQ(judgeFramebufferStatus(c.status), c.verdict) << std::hex << c.status;
 
-    EXPECT_EXIT(handleFramebufferStatus(GL_FRAMEBUFFER_UNSUPPORTED_EXT), ::testing::ExitedWithCode(0),
+    // Both failures end with status 1 (a failure is never reported as success).
+    EXPECT_EXIT(handleFramebufferStatus(GL_FRAMEBUFFER_UNSUPPORTED_EXT), ::testing::ExitedWithCode(1),
                 "ERROR: GL_FRAMEBUFFER_UNSUPPORTED_EXT!");
     for (GLenum status : {GLenum{GL_FRAMEBUFFER_UNDEFINED}, GLenum{GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT}, GLenum{0}})
-        EXPECT_EXIT(handleFramebufferStatus(status), ::testing::ExitedWithCode(0),
-                    ::testing::Not(::testing::HasSubstr("ERROR")))
+        EXPECT_EXIT(handleFramebufferStatus(status), ::testing::ExitedWithCode(1),
+                    ::testing::AllOf(::testing::HasSubstr("framebuffer is incomplete"),
+                                     ::testing::Not(::testing::HasSubstr("ERROR"))))
             << std::hex << status;
     EXPECT_EXIT(
         {
