@@ -15,6 +15,9 @@ bool ensureVideo() {
     // of the Windows build does; SDL must not post its own quit when the last window closes.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without the poll sentinel a message posted while dispatching (the quit request) is taken by
+    // the very next poll, not one poll later.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
