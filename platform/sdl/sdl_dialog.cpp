@@ -115,8 +115,13 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui::StyleColorsLight();
-    ImGui::GetStyle().WindowRounding = 0;
-    ImGui::GetStyle().WindowBorderSize = 0;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0;
+    style.WindowBorderSize = 0;
+    // Boxes and circles the height of a 10-unit control row (16 px), bordered like the classic look.
+    style.FramePadding = ImVec2(3, 1);
+    style.ItemInnerSpacing = ImVec2(3, 2);
+    style.FrameBorderSize = 1;
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL2_Init();
 

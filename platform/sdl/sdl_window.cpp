@@ -67,7 +67,10 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
         wanted.w = request.width;
         wanted.h = request.height;
         SDL_DisplayMode granted{};
-        if (!SDL_GetClosestDisplayMode(0, &wanted, &granted) || SDL_SetWindowDisplayMode(sdlWindow, &granted) != 0 ||
+        // A display without a mode of exactly the chosen size refuses the change.
+        bool exact = SDL_GetClosestDisplayMode(0, &wanted, &granted) && granted.w == request.width &&
+                     granted.h == request.height;
+        if (!exact || SDL_SetWindowDisplayMode(sdlWindow, &granted) != 0 ||
             SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) != 0) {
             SDL_DestroyWindow(sdlWindow);
             return WindowError::DisplayMode;
