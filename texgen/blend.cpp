@@ -10,18 +10,19 @@ namespace {
 
 using Mixer = void (*)(const ColorImage&, uint8_t, ColorImage&);
 
+// Every channel of every pixel is blended the same way and on its own, so the images are
+// walked as flat byte arrays (a Color is three bytes), which lets the compiler vectorize.
 template <int Mode>
 void mixWith(const ColorImage& source, uint8_t amount, ColorImage& destination) {
-    const Color* src = source.cells.data();
-    Color* dst = destination.cells.data();
+    const auto* src = reinterpret_cast<const uint8_t*>(source.cells.data());
+    auto* dst = reinterpret_cast<uint8_t*>(destination.cells.data());
     const int a = amount;
-    for (uint32_t i = 0; i < destination.cellCount; ++i) {
+    const size_t count = static_cast<size_t>(destination.cellCount) * sizeof(Color);
+    for (size_t i = 0; i < count; ++i) {
         // Read both before writing: the source may be the destination itself.
-        const Color s = src[i];
-        Color& d = dst[i];
-        d.blue = mixChannel(blendResult(Mode, d.blue, s.blue), d.blue, a);
-        d.green = mixChannel(blendResult(Mode, d.green, s.green), d.green, a);
-        d.red = mixChannel(blendResult(Mode, d.red, s.red), d.red, a);
+        const int s = src[i];
+        const int d = dst[i];
+        dst[i] = mixChannel(blendResult(Mode, d, s), d, a);
     }
 }
 

@@ -54,6 +54,32 @@ void sinePlasma(ByteMap& map, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     }
 }
 
+namespace {
+
+// The cubic segment evaluated at steps 1..steps-1 into cells first[stride], first[2 * stride], ...
+// The same float operations as CubicSegment::valueAt, with the step positions t precomputed.
+inline void writeSegment(uint8_t* first, size_t stride, float p0, float p1, float p2, float p3, const float* t,
+                         int steps) {
+    const float a0 = (p3 - p2) - (p0 - p1);
+    const float a1 = (p0 - p1) - a0;
+    const float a2 = p2 - p0;
+    const float a3 = p1;
+    for (int i = 1; i < steps; ++i) {
+        float v = ((a0 * t[i] + a1) * t[i]) * t[i] + a2 * t[i] + a3;
+        v = std::min(std::max(v, 0.0f), 255.0f);
+        first[static_cast<size_t>(i) * stride] = static_cast<uint8_t>(static_cast<int>(v));
+    }
+}
+
+std::vector<float> stepPositions(int steps) {
+    const float stepT = 1.0f / static_cast<float>(steps);
+    std::vector<float> t(static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i) t[static_cast<size_t>(i)] = static_cast<float>(i) * stepT;
+    return t;
+}
+
+}  // namespace
+
 void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
     const int width = map.width();
     const int height = map.height();
@@ -61,23 +87,31 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
     const int cy = std::min(2 << std::min<int>(ky, 16), height);
     const int stepX = width / cx;
     const int stepY = height / cy;
+    const size_t rowStride = static_cast<size_t>(width);
     TextureRandom random{seed};
 
+    // Step 0 of a segment is p1 itself, the control point already in place, so only steps from 1
+    // on are written; a spacing of 1 writes nothing between the control points.
     // Control columns: random control points, then cubic segments down each column.
+    const std::vector<float> tDown = stepPositions(stepY);
     for (int x = 0; x < width; x += stepX) {
         for (int y = 0; y < height; y += stepY) map.setCell(x, y, random.nextByte());
+        if (stepY == 1) continue;
         for (int y0 = 0; y0 < height; y0 += stepY) {
-            const CubicSegment segment(map.at(x, y0 - stepY), map.at(x, y0), map.at(x, y0 + stepY),
-                                       map.at(x, y0 + 2 * stepY), stepY);
-            for (int i = 0; i < stepY; ++i) map.setCell(x, y0 + i, segment.valueAt(i));
+            writeSegment(&map.cells[(static_cast<size_t>(y0) << map.log2Width) + static_cast<size_t>(x)], rowStride,
+                         map.at(x, y0 - stepY), map.at(x, y0), map.at(x, y0 + stepY), map.at(x, y0 + 2 * stepY),
+                         tDown.data(), stepY);
         }
     }
+    if (stepX == 1) return;
     // Every row: cubic segments between the control columns, which keep their values.
+    const std::vector<float> tAcross = stepPositions(stepX);
+    const int mask = map.widthMask;
     for (int y = 0; y < height; ++y) {
+        uint8_t* row = &map.cells[static_cast<size_t>(y) << map.log2Width];
         for (int x0 = 0; x0 < width; x0 += stepX) {
-            const CubicSegment segment(map.at(x0 - stepX, y), map.at(x0, y), map.at(x0 + stepX, y),
-                                       map.at(x0 + 2 * stepX, y), stepX);
-            for (int i = 1; i < stepX; ++i) map.setCell(x0 + i, y, segment.valueAt(i));
+            writeSegment(row + x0, 1, row[(x0 - stepX) & mask], row[x0], row[(x0 + stepX) & mask],
+                         row[(x0 + 2 * stepX) & mask], tAcross.data(), stepX);
         }
     }
 }
@@ -90,9 +124,11 @@ void fractalNoise(ByteMap& map, uint8_t seed) {
         const uint32_t octaveSeed = random.next15();
         valueNoise(scratch, octaveSeed, static_cast<uint8_t>(map.log2Width - i - 1),
                    static_cast<uint8_t>(map.log2Height - i - 1));
-        for (uint32_t c = 0; c < map.cellCount; ++c) {
-            map.cells[c] = static_cast<uint8_t>((map.cells[c] + scratch.cells[c]) >> 1);
-        }
+        // Byte stores may alias anything: keep the pointers and count in locals.
+        uint8_t* cells = map.cells.data();
+        const uint8_t* octave = scratch.cells.data();
+        const uint32_t count = map.cellCount;
+        for (uint32_t c = 0; c < count; ++c) cells[c] = static_cast<uint8_t>((cells[c] + octave[c]) >> 1);
     }
 }
 

@@ -129,15 +129,22 @@ bool readOperation(ProgramReader& reader, Operation& operation) {
 }
 
 void renderLayer(Layer& layer) {
-    for (uint32_t i = 0; i < layer.image.cellCount; ++i) layer.image.cells[i] = layer.palette[layer.map.cells[i]];
+    // Byte stores may alias anything: keep the pointers and count in locals.
+    const Color* palette = layer.palette.data();
+    const uint8_t* map = layer.map.cells.data();
+    Color* image = layer.image.cells.data();
+    const uint32_t count = layer.image.cellCount;
+    for (uint32_t i = 0; i < count; ++i) image[i] = palette[map[i]];
 }
 
 void copyImageToTexture(const ColorImage& image, Texture& texture) {
     if (texture.pixels == nullptr || texture.width != image.width() || texture.height != image.height()) return;
-    for (uint32_t i = 0; i < image.cellCount; ++i) {
-        const Color& c = image.cells[i];
-        texture.pixels[i] = static_cast<uint32_t>(c.red) | static_cast<uint32_t>(c.green) << 8 |
-                            static_cast<uint32_t>(c.blue) << 16;
+    const Color* cells = image.cells.data();
+    uint32_t* pixels = texture.pixels;
+    const uint32_t count = image.cellCount;
+    for (uint32_t i = 0; i < count; ++i) {
+        pixels[i] = static_cast<uint32_t>(cells[i].red) | static_cast<uint32_t>(cells[i].green) << 8 |
+                    static_cast<uint32_t>(cells[i].blue) << 16;
     }
 }
 
