@@ -56,20 +56,47 @@ void sinePlasma(ByteMap& map, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 
 namespace {
 
-// The cubic segment evaluated at steps 1..steps-1 into cells first[stride], first[2 * stride], ...
-// The same float operations as CubicSegment::valueAt, with the step positions t precomputed.
-inline void writeSegment(uint8_t* first, size_t stride, float p0, float p1, float p2, float p3, const float* t,
-                         int steps) {
-    const float a0 = (p3 - p2) - (p0 - p1);
-    const float a1 = (p0 - p1) - a0;
-    const float a2 = p2 - p0;
-    const float a3 = p1;
-    for (int i = 1; i < steps; ++i) {
-        float v = ((a0 * t[i] + a1) * t[i]) * t[i] + a2 * t[i] + a3;
-        v = std::min(std::max(v, 0.0f), 255.0f);
-        first[static_cast<size_t>(i) * stride] = static_cast<uint8_t>(static_cast<int>(v));
+// The cubic segments between consecutive control values of one line: the control values as
+// floats, padded so that segment k reads padded[k .. k + 3] = c[k - 1], c[k], c[k + 1], c[k + 2]
+// with wrap-around, and the four coefficients of each segment.
+struct SegmentRow {
+    std::vector<float> padded, a0, a1, a2, a3;
+    std::vector<uint8_t> values;
+
+    explicit SegmentRow(int count)
+        : padded(static_cast<size_t>(count) + 3), a0(static_cast<size_t>(count)), a1(a0.size()), a2(a0.size()),
+          a3(a0.size()), values(a0.size()) {}
+
+    int count() const { return static_cast<int>(a0.size()); }
+
+    // `control(k)` gives control value k of the line.
+    template <typename Control>
+    void setControls(Control control) {
+        const int n = count();
+        padded[0] = control(n - 1);
+        for (int k = 0; k < n; ++k) padded[static_cast<size_t>(k) + 1] = control(k);
+        padded[static_cast<size_t>(n) + 1] = control(0);
+        padded[static_cast<size_t>(n) + 2] = control(1 % n);
+        for (size_t k = 0; k < a0.size(); ++k) {
+            const float p0 = padded[k], p1 = padded[k + 1], p2 = padded[k + 2], p3 = padded[k + 3];
+            a0[k] = (p3 - p2) - (p0 - p1);
+            a1[k] = (p0 - p1) - a0[k];
+            a2[k] = p2 - p0;
+            a3[k] = p1;
+        }
     }
-}
+
+    // Every segment's value at position t, into `values`: the float operations of
+    // CubicSegment::valueAt, done for all segments of the line at once.
+    void evaluate(float t) {
+        const size_t n = a0.size();
+        for (size_t k = 0; k < n; ++k) {
+            float v = ((a0[k] * t + a1[k]) * t) * t + a2[k] * t + a3[k];
+            v = std::min(std::max(v, 0.0f), 255.0f);
+            values[k] = static_cast<uint8_t>(static_cast<int>(v));
+        }
+    }
+};
 
 std::vector<float> stepPositions(int steps) {
     const float stepT = 1.0f / static_cast<float>(steps);
@@ -87,31 +114,51 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
     const int cy = std::min(2 << std::min<int>(ky, 16), height);
     const int stepX = width / cx;
     const int stepY = height / cy;
-    const size_t rowStride = static_cast<size_t>(width);
-    TextureRandom random{seed};
+    auto cell = [&](int x, int y) -> uint8_t& { return map.cells[(static_cast<size_t>(y) << map.log2Width) + static_cast<size_t>(x)]; };
 
-    // Step 0 of a segment is p1 itself, the control point already in place, so only steps from 1
-    // on are written; a spacing of 1 writes nothing between the control points.
-    // Control columns: random control points, then cubic segments down each column.
-    const std::vector<float> tDown = stepPositions(stepY);
+    // The control points, drawn down each control column in turn.
+    TextureRandom random{seed};
     for (int x = 0; x < width; x += stepX) {
-        for (int y = 0; y < height; y += stepY) map.setCell(x, y, random.nextByte());
-        if (stepY == 1) continue;
-        for (int y0 = 0; y0 < height; y0 += stepY) {
-            writeSegment(&map.cells[(static_cast<size_t>(y0) << map.log2Width) + static_cast<size_t>(x)], rowStride,
-                         map.at(x, y0 - stepY), map.at(x, y0), map.at(x, y0 + stepY), map.at(x, y0 + 2 * stepY),
-                         tDown.data(), stepY);
+        for (int y = 0; y < height; y += stepY) cell(x, y) = random.nextByte();
+    }
+    // Step 0 of a segment is p1 itself, the control point already in place, so only steps from 1
+    // on are written; a spacing of 1 writes nothing between the control points. Segments only
+    // read control points, so the order in which they are written does not matter.
+
+    // Down the control columns: the segments of one control row, all control columns at once.
+    if (stepY > 1) {
+        const std::vector<float> t = stepPositions(stepY);
+        SegmentRow segments(cx);
+        for (int j = 0; j < cy; ++j) {
+            const int y0 = j * stepY;
+            // Coefficients per control column from the control rows j - 1 .. j + 2, wrapped.
+            for (int k = 0; k < cx; ++k) {
+                const int x = k * stepX;
+                const float p0 = map.at(x, y0 - stepY), p1 = map.at(x, y0), p2 = map.at(x, y0 + stepY),
+                            p3 = map.at(x, y0 + 2 * stepY);
+                const auto kk = static_cast<size_t>(k);
+                segments.a0[kk] = (p3 - p2) - (p0 - p1);
+                segments.a1[kk] = (p0 - p1) - segments.a0[kk];
+                segments.a2[kk] = p2 - p0;
+                segments.a3[kk] = p1;
+            }
+            for (int i = 1; i < stepY; ++i) {
+                segments.evaluate(t[static_cast<size_t>(i)]);
+                for (int k = 0; k < cx; ++k) cell(k * stepX, y0 + i) = segments.values[static_cast<size_t>(k)];
+            }
         }
     }
-    if (stepX == 1) return;
-    // Every row: cubic segments between the control columns, which keep their values.
-    const std::vector<float> tAcross = stepPositions(stepX);
-    const int mask = map.widthMask;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = &map.cells[static_cast<size_t>(y) << map.log2Width];
-        for (int x0 = 0; x0 < width; x0 += stepX) {
-            writeSegment(row + x0, 1, row[(x0 - stepX) & mask], row[x0], row[(x0 + stepX) & mask],
-                         row[(x0 + 2 * stepX) & mask], tAcross.data(), stepX);
+    // Along every row: the segments between the control columns, which keep their values.
+    if (stepX > 1) {
+        const std::vector<float> t = stepPositions(stepX);
+        SegmentRow segments(cx);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = &cell(0, y);
+            segments.setControls([&](int k) { return static_cast<float>(row[k * stepX]); });
+            for (int i = 1; i < stepX; ++i) {
+                segments.evaluate(t[static_cast<size_t>(i)]);
+                for (int k = 0; k < cx; ++k) row[k * stepX + i] = segments.values[static_cast<size_t>(k)];
+            }
         }
     }
 }
