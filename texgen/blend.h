@@ -46,9 +46,11 @@ constexpr int blendResult(int mode, int d, int s) {
     }
 }
 
-// The opacity mix: divides by 256, so amount 255 stores a result of 255 as 254.
+// The opacity mix: divides by 256, so amount 255 stores a result of 255 as 254. With the result,
+// d and the amount all in 0..255 the sum is at most 255 * 255, so the clamp to 0..255 that the mix
+// calls for never acts and the arithmetic fits 16 bits.
 constexpr uint8_t mixChannel(int result, int d, int amount) {
-    return static_cast<uint8_t>(std::clamp((result * amount + d * (255 - amount)) >> 8, 0, 255));
+    return static_cast<uint8_t>(static_cast<uint16_t>(result * amount + d * (255 - amount)) >> 8);
 }
 
 // Blends `source` onto `destination` (same size) channel by channel with `mode` and `amount`.

@@ -6,6 +6,9 @@
 #include "texgen/generators.h"
 #include "texgen/palette_ops.h"
 
+#include <array>
+#include <cstring>
+
 namespace vesk {
 
 namespace {
@@ -128,23 +131,38 @@ bool readOperation(ProgramReader& reader, Operation& operation) {
     return !reader.overrun();
 }
 
+// Both copies below run after every operation, so they move whole words: a colour is three
+// bytes, and a four-byte access at each colour's offset reaches one byte into the next colour
+// (a store's extra byte is overwritten by the next store). The last colour is copied bytewise so
+// that nothing past the image is touched. The targets are little-endian.
 void renderLayer(Layer& layer) {
-    // Byte stores may alias anything: keep the pointers and count in locals.
-    const Color* palette = layer.palette.data();
+    std::array<uint32_t, 256> paletteWords;
+    for (size_t v = 0; v < 256; ++v) {
+        const Color& c = layer.palette[v];
+        paletteWords[v] = static_cast<uint32_t>(c.blue) | static_cast<uint32_t>(c.green) << 8 |
+                          static_cast<uint32_t>(c.red) << 16;
+    }
     const uint8_t* map = layer.map.cells.data();
-    Color* image = layer.image.cells.data();
+    auto* image = reinterpret_cast<uint8_t*>(layer.image.cells.data());
     const uint32_t count = layer.image.cellCount;
-    for (uint32_t i = 0; i < count; ++i) image[i] = palette[map[i]];
+    for (uint32_t i = 0; i + 1 < count; ++i) std::memcpy(image + 3 * static_cast<size_t>(i), &paletteWords[map[i]], 4);
+    if (count > 0) layer.image.cells[count - 1] = layer.palette[map[count - 1]];
 }
 
 void copyImageToTexture(const ColorImage& image, Texture& texture) {
     if (texture.pixels == nullptr || texture.width != image.width() || texture.height != image.height()) return;
-    const Color* cells = image.cells.data();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.cells.data());
     uint32_t* pixels = texture.pixels;
     const uint32_t count = image.cellCount;
-    for (uint32_t i = 0; i < count; ++i) {
-        pixels[i] = static_cast<uint32_t>(cells[i].red) | static_cast<uint32_t>(cells[i].green) << 8 |
-                    static_cast<uint32_t>(cells[i].blue) << 16;
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        uint32_t word;  // blue | green << 8 | red << 16 | (next blue) << 24
+        std::memcpy(&word, bytes + 3 * static_cast<size_t>(i), 4);
+        pixels[i] = (word >> 16 & 0xFFu) | (word & 0xFF00u) | (word & 0xFFu) << 16;
+    }
+    if (count > 0) {
+        const Color& c = image.cells[count - 1];
+        pixels[count - 1] = static_cast<uint32_t>(c.red) | static_cast<uint32_t>(c.green) << 8 |
+                            static_cast<uint32_t>(c.blue) << 16;
     }
 }
 
