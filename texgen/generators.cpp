@@ -12,10 +12,12 @@ namespace {
 
 constexpr double twoPi = 6.283185307179586;
 
-uint8_t truncateClamped(float v) {
-    if (v < 0.0f) v = 0.0f;
-    if (v > 255.0f) v = 255.0f;
-    return static_cast<uint8_t>(v);
+// The cubic segment's value: ((a0 t + a1) t) t + a2 t + a3 in 32-bit floats, clamped to 0..255
+// and truncated.
+inline uint8_t cubicValue(float a0, float a1, float a2, float a3, float t) {
+    float v = ((a0 * t + a1) * t) * t + a2 * t + a3;
+    v = std::min(std::max(v, 0.0f), 255.0f);
+    return static_cast<uint8_t>(static_cast<int>(v));
 }
 
 }  // namespace
@@ -29,8 +31,7 @@ CubicSegment::CubicSegment(float p0, float p1, float p2, float p3, int steps) {
 }
 
 uint8_t CubicSegment::valueAt(int step) const {
-    const float t = static_cast<float>(step) * stepT;
-    return truncateClamped(((a0 * t + a1) * t) * t + a2 * t + a3);
+    return cubicValue(a0, a1, a2, a3, static_cast<float>(step) * stepT);
 }
 
 void noise(ByteMap& map, uint8_t seed) {
@@ -90,11 +91,14 @@ struct SegmentRow {
     // CubicSegment::valueAt, done for all segments of the line at once.
     void evaluate(float t) {
         const size_t n = a0.size();
-        for (size_t k = 0; k < n; ++k) {
-            float v = ((a0[k] * t + a1[k]) * t) * t + a2[k] * t + a3[k];
-            v = std::min(std::max(v, 0.0f), 255.0f);
-            values[k] = static_cast<uint8_t>(static_cast<int>(v));
-        }
+        for (size_t k = 0; k < n; ++k) values[k] = cubicValue(a0[k], a1[k], a2[k], a3[k], t);
+    }
+
+    // Segment k at steps 1 .. steps - 1 into out[1 ..].
+    void evaluateAlong(int k, const float* t, int steps, uint8_t* out) const {
+        const auto kk = static_cast<size_t>(k);
+        const float c0 = a0[kk], c1 = a1[kk], c2 = a2[kk], c3 = a3[kk];
+        for (int i = 1; i < steps; ++i) out[i] = cubicValue(c0, c1, c2, c3, t[i]);
     }
 };
 
@@ -114,7 +118,13 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
     const int cy = std::min(2 << std::min<int>(ky, 16), height);
     const int stepX = width / cx;
     const int stepY = height / cy;
-    auto cell = [&](int x, int y) -> uint8_t& { return map.cells[(static_cast<size_t>(y) << map.log2Width) + static_cast<size_t>(x)]; };
+    // Byte stores may alias anything: the cell pointer and the shift are kept in locals.
+    uint8_t* const cells = map.cells.data();
+    const unsigned log2Width = map.log2Width;
+    const int heightMask = map.heightMask;
+    auto cell = [cells, log2Width](int x, int y) -> uint8_t& {
+        return cells[(static_cast<size_t>(y) << log2Width) + static_cast<size_t>(x)];
+    };
 
     // The control points, drawn down each control column in turn.
     TextureRandom random{seed};
@@ -134,8 +144,8 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
             // Coefficients per control column from the control rows j - 1 .. j + 2, wrapped.
             for (int k = 0; k < cx; ++k) {
                 const int x = k * stepX;
-                const float p0 = map.at(x, y0 - stepY), p1 = map.at(x, y0), p2 = map.at(x, y0 + stepY),
-                            p3 = map.at(x, y0 + 2 * stepY);
+                const float p0 = cell(x, (y0 - stepY) & heightMask), p1 = cell(x, y0),
+                            p2 = cell(x, (y0 + stepY) & heightMask), p3 = cell(x, (y0 + 2 * stepY) & heightMask);
                 const auto kk = static_cast<size_t>(k);
                 segments.a0[kk] = (p3 - p2) - (p0 - p1);
                 segments.a1[kk] = (p0 - p1) - segments.a0[kk];
@@ -155,9 +165,15 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
         for (int y = 0; y < height; ++y) {
             uint8_t* row = &cell(0, y);
             segments.setControls([&](int k) { return static_cast<float>(row[k * stepX]); });
-            for (int i = 1; i < stepX; ++i) {
-                segments.evaluate(t[static_cast<size_t>(i)]);
-                for (int k = 0; k < cx; ++k) row[k * stepX + i] = segments.values[static_cast<size_t>(k)];
+            if (stepX > cx) {
+                // Long segments: one segment at a time, its cells side by side.
+                for (int k = 0; k < cx; ++k) segments.evaluateAlong(k, t.data(), stepX, row + k * stepX);
+            } else {
+                // Short segments: one step of every segment at a time.
+                for (int i = 1; i < stepX; ++i) {
+                    segments.evaluate(t[static_cast<size_t>(i)]);
+                    for (int k = 0; k < cx; ++k) row[k * stepX + i] = segments.values[static_cast<size_t>(k)];
+                }
             }
         }
     }
