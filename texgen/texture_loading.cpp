@@ -22,13 +22,9 @@ void buildBaseTextures() {
 }
 
 void createTextureSets() {
-    appState.layerSet = new LayerSet();
-    std::array<TextureSet*, textureSetCount> sets{};
-    for (int i = 0; i < textureSetCount; ++i) {
-        sets[static_cast<size_t>(i)] = new TextureSet();
-        appState.textureSets[i] = sets[static_cast<size_t>(i)];
-    }
-    allocateTextureSets(sets);
+    TextureWorkspace workspace = createTextureWorkspace();
+    appState.layerSet = workspace.layers.release();
+    for (int i = 0; i < textureSetCount; ++i) appState.textureSets[i] = workspace.owned[static_cast<size_t>(i)].release();
 }
 
 void runTextureProgram(const uint8_t* program, uint32_t length, TextureSet& set) {

@@ -31,6 +31,17 @@ void allocateTextureSets(const std::array<TextureSet*, textureSetCount>& sets) {
     }
 }
 
+TextureWorkspace createTextureWorkspace() {
+    TextureWorkspace workspace;
+    workspace.layers = std::make_unique<LayerSet>();
+    for (size_t i = 0; i < workspace.owned.size(); ++i) {
+        workspace.owned[i] = std::make_unique<TextureSet>();
+        workspace.sets[i] = workspace.owned[i].get();
+    }
+    allocateTextureSets(workspace.sets);
+    return workspace;
+}
+
 void executeEmbeddedProgram(int number, LayerSet& layers, TextureSet& set) {
     const ProgramBytes program = embeddedTextureProgram(number);
     executeTextureProgram(program.bytes, program.length, layers, set);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace vesk {
 
@@ -28,6 +29,15 @@ constexpr std::array<int, embeddedProgramCount> programTargetSet = {0, 1, 2, 4};
 // Gives every Texture of the five sets a 256 x 256 opaque black block, going through the
 // textures by index 0..7 and, for each index, through sets 0..4.
 void allocateTextureSets(const std::array<TextureSet*, textureSetCount>& sets);
+
+// The layer set and the five texture sets of the loading, owned: created in that order and
+// allocated as allocateTextureSets does.
+struct TextureWorkspace {
+    std::unique_ptr<LayerSet> layers;
+    std::array<std::unique_ptr<TextureSet>, textureSetCount> owned;
+    std::array<TextureSet*, textureSetCount> sets{};
+};
+TextureWorkspace createTextureWorkspace();
 
 // Runs program `number` (1..4) into `set`, without uploading.
 void executeEmbeddedProgram(int number, LayerSet& layers, TextureSet& set);

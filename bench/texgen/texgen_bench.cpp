@@ -15,16 +15,9 @@ namespace {
 void BM_TextureLoading(benchmark::State& state) {
     for (auto _ : state) {
         BaseTextures base = computeBaseTextures();
-        auto layers = std::make_unique<LayerSet>();
-        std::array<std::unique_ptr<TextureSet>, textureSetCount> owned;
-        std::array<TextureSet*, textureSetCount> sets{};
-        for (size_t i = 0; i < owned.size(); ++i) {
-            owned[i] = std::make_unique<TextureSet>();
-            sets[i] = owned[i].get();
-        }
-        allocateTextureSets(sets);
-        executeEmbeddedPrograms(*layers, sets);
-        benchmark::DoNotOptimize(sets[4]->textures[7].pixels[0]);
+        TextureWorkspace workspace = createTextureWorkspace();
+        executeEmbeddedPrograms(*workspace.layers, workspace.sets);
+        benchmark::DoNotOptimize(workspace.sets[4]->textures[7].pixels[0]);
         benchmark::DoNotOptimize(base.ring->pixels[0]);
     }
 }

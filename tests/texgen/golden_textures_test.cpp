@@ -26,15 +26,9 @@ uint64_t checksum(const TextureSet& set) {
 }
 
 TEST(GoldenTextures, EachProgramsEightTextures) {
-    auto layers = std::make_unique<LayerSet>();
-    std::array<std::unique_ptr<TextureSet>, textureSetCount> owned;
-    std::array<TextureSet*, textureSetCount> sets{};
-    for (size_t i = 0; i < owned.size(); ++i) {
-        owned[i] = std::make_unique<TextureSet>();
-        sets[i] = owned[i].get();
-    }
-    allocateTextureSets(sets);
-    executeEmbeddedPrograms(*layers, sets);
+    TextureWorkspace workspace = createTextureWorkspace();
+    executeEmbeddedPrograms(*workspace.layers, workspace.sets);
+    const auto& sets = workspace.sets;
 
     const uint64_t expected[textureSetCount] = {10147913914969260249ull, 7816243435654050615ull, 4364947883810048498ull, 0,
                                                 2515158940236924156ull};

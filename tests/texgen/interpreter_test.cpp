@@ -96,23 +96,39 @@ TEST(ReadOperation, KeepsNibblePairsHighFirst) {
     EXPECT_EQ(op.operand[2], 4);
 }
 
-TEST(EmbeddedPrograms, ParseExactlyToTheirLengths) {
+// Opcode, layer and mode of every operation, as the programs are meant to decode.
+struct Decoded {
+    std::vector<int> opcodes, layers, modes;
+};
+
+TEST(EmbeddedPrograms, ParseExactlyToTheirLengthsAndOperations) {
     const uint32_t lengths[] = {32, 56, 84, 122};
-    const int operationCounts[] = {8, 8, 18, 25};
+    const Decoded expected[] = {
+        {{7, 7, 7, 7, 5, 5, 5, 5}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {{9, 9, 9, 9, 9, 9, 9, 9}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {{3, 10, 3, 5, 3, 10, 10, 3, 5, 3, 10, 3, 3, 3, 5, 5, 5, 7},
+         {0, 0, 1, 1, 2, 2, 0, 3, 3, 4, 4, 5, 6, 7, 5, 6, 7, 7},
+         {0, 1, 0, 3, 0, 3, 3, 0, 3, 0, 3, 0, 0, 0, 3, 3, 3, 3}},
+        {{3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 7, 9, 101, 9, 6, 3, 3, 3, 41, 41, 41, 41, 41, 41},
+         {0, 1, 3, 2, 4, 2, 1, 0, 3, 0, 1, 3, 3, 4, 2, 2, 7, 5, 6, 5, 6, 7, 7, 5, 6},
+         {0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
     for (int number = 1; number <= 4; ++number) {
         const ProgramBytes program = embeddedTextureProgram(number);
         ASSERT_EQ(program.length, lengths[number - 1]) << "program " << number;
         ProgramReader reader(program.bytes, program.length);
-        int operations = 0;
+        Decoded decoded;
         while (!reader.atEnd()) {
             Operation op;
             ASSERT_TRUE(readOperation(reader, op)) << "program " << number << " cut short";
-            EXPECT_LT(op.layer, 8);
-            EXPECT_LT(op.mode, 22);
-            ++operations;
+            decoded.opcodes.push_back(op.opcode);
+            decoded.layers.push_back(op.layer);
+            decoded.modes.push_back(op.mode);
         }
         EXPECT_EQ(reader.position(), program.length) << "program " << number;
-        EXPECT_EQ(operations, operationCounts[number - 1]) << "program " << number;
+        EXPECT_EQ(decoded.opcodes, expected[number - 1].opcodes) << "program " << number;
+        EXPECT_EQ(decoded.layers, expected[number - 1].layers) << "program " << number;
+        EXPECT_EQ(decoded.modes, expected[number - 1].modes) << "program " << number;
     }
     // Program 4's BlendLayer: layer 4, Multiply, from layer 3 at 179.
     const ProgramBytes program4 = embeddedTextureProgram(4);

@@ -64,15 +64,9 @@ bool writeTexture(const Options& options, const std::string& name, const Texture
 }
 
 int writeEmbedded(const Options& options) {
-    auto layers = std::make_unique<LayerSet>();
-    std::array<std::unique_ptr<TextureSet>, textureSetCount> owned;
-    std::array<TextureSet*, textureSetCount> sets{};
-    for (size_t i = 0; i < owned.size(); ++i) {
-        owned[i] = std::make_unique<TextureSet>();
-        sets[i] = owned[i].get();
-    }
-    allocateTextureSets(sets);
-    executeEmbeddedPrograms(*layers, sets);
+    TextureWorkspace workspace = createTextureWorkspace();
+    executeEmbeddedPrograms(*workspace.layers, workspace.sets);
+    const auto& sets = workspace.sets;
     for (int setIndex : programTargetSet) {
         for (int i = 0; i < TextureSet::size; ++i) {
             const std::string name = "set" + std::to_string(setIndex) + "_" + std::to_string(i);
