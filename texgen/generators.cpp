@@ -78,13 +78,15 @@ struct SegmentRow {
         for (int k = 0; k < n; ++k) padded[static_cast<size_t>(k) + 1] = control(k);
         padded[static_cast<size_t>(n) + 1] = control(0);
         padded[static_cast<size_t>(n) + 2] = control(1 % n);
-        for (size_t k = 0; k < a0.size(); ++k) {
-            const float p0 = padded[k], p1 = padded[k + 1], p2 = padded[k + 2], p3 = padded[k + 3];
-            a0[k] = (p3 - p2) - (p0 - p1);
-            a1[k] = (p0 - p1) - a0[k];
-            a2[k] = p2 - p0;
-            a3[k] = p1;
-        }
+        for (size_t k = 0; k < a0.size(); ++k) setSegment(k, padded[k], padded[k + 1], padded[k + 2], padded[k + 3]);
+    }
+
+    // The coefficients of segment k, as CubicSegment computes them.
+    void setSegment(size_t k, float p0, float p1, float p2, float p3) {
+        a0[k] = (p3 - p2) - (p0 - p1);
+        a1[k] = (p0 - p1) - a0[k];
+        a2[k] = p2 - p0;
+        a3[k] = p1;
     }
 
     // Every segment's value at position t, into `values`: the float operations of
@@ -144,13 +146,8 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
             // Coefficients per control column from the control rows j - 1 .. j + 2, wrapped.
             for (int k = 0; k < cx; ++k) {
                 const int x = k * stepX;
-                const float p0 = cell(x, (y0 - stepY) & heightMask), p1 = cell(x, y0),
-                            p2 = cell(x, (y0 + stepY) & heightMask), p3 = cell(x, (y0 + 2 * stepY) & heightMask);
-                const auto kk = static_cast<size_t>(k);
-                segments.a0[kk] = (p3 - p2) - (p0 - p1);
-                segments.a1[kk] = (p0 - p1) - segments.a0[kk];
-                segments.a2[kk] = p2 - p0;
-                segments.a3[kk] = p1;
+                segments.setSegment(static_cast<size_t>(k), cell(x, (y0 - stepY) & heightMask), cell(x, y0),
+                                    cell(x, (y0 + stepY) & heightMask), cell(x, (y0 + 2 * stepY) & heightMask));
             }
             for (int i = 1; i < stepY; ++i) {
                 segments.evaluate(t[static_cast<size_t>(i)]);
