@@ -28,6 +28,10 @@ struct Texture {
     // Gives an empty texture an opaque black block; a texture that already has a size or
     // pixels is left untouched.
     void allocate(int32_t width, int32_t height);
+
+    // Creates the GL texture from `pixels` (see upload(Texture&) in texture_upload.h); defined in
+    // vesk_texgen_gl, so only code that links GL can call it.
+    void upload();
 };
 
 // The eight textures one texture program fills.

@@ -16,6 +16,8 @@ void upload(Texture& texture) {
     gluBuild2DMipmaps(GL_TEXTURE_2D, 4, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels);
 }
 
+void Texture::upload() { vesk::upload(*this); }
+
 void upload(TextureSet& set) {
     for (Texture& texture : set.textures) upload(texture);
 }

@@ -30,7 +30,7 @@ protected:
 TEST_F(UploadTest, BuildsTheMipmapChainAndKeepsLinearFiltering) {
     Texture texture(256, 256);
     for (int i = 0; i < 256 * 256; ++i) texture.pixels[i] = (i % 2 == 0) ? 0xFF0000FFu : 0x00FF0000u;
-    upload(texture);
+    texture.upload();
     ASSERT_NE(texture.glName, 0u);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     GLint bound = 0;
