@@ -34,9 +34,36 @@ uint8_t CubicSegment::valueAt(int step) const {
     return cubicValue(a0, a1, a2, a3, static_cast<float>(step) * stepT);
 }
 
+void TextureRandom::nextBytes(uint8_t* out, size_t count) {
+    // Four interleaved runs of the same sequence, each jumping four draws at a time
+    // (s <- s * a^4 + c * (a^3 + a^2 + a + 1)), so that consecutive draws do not wait for each other.
+    constexpr uint32_t a = 214013u, c = 2531011u;
+    constexpr uint32_t a4 = a * a * a * a;
+    constexpr uint32_t c4 = c * (a * a * a + a * a + a + 1u);
+    size_t i = 0;
+    if (count >= 4) {
+        uint32_t s0 = state * a + c;
+        uint32_t s1 = s0 * a + c;
+        uint32_t s2 = s1 * a + c;
+        uint32_t s3 = s2 * a + c;
+        for (; i + 4 <= count; i += 4) {
+            out[i] = static_cast<uint8_t>(s0 >> 16);
+            out[i + 1] = static_cast<uint8_t>(s1 >> 16);
+            out[i + 2] = static_cast<uint8_t>(s2 >> 16);
+            out[i + 3] = static_cast<uint8_t>(s3 >> 16);
+            state = s3;
+            s0 = s0 * a4 + c4;
+            s1 = s1 * a4 + c4;
+            s2 = s2 * a4 + c4;
+            s3 = s3 * a4 + c4;
+        }
+    }
+    for (; i < count; ++i) out[i] = nextByte();
+}
+
 void noise(ByteMap& map, uint8_t seed) {
     TextureRandom random{seed};
-    for (uint32_t i = 0; i < map.cellCount; ++i) map.cells[i] = random.nextByte();
+    random.nextBytes(map.cells.data(), map.cells.size());
 }
 
 void sinePlasma(ByteMap& map, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
@@ -130,8 +157,11 @@ void valueNoise(ByteMap& map, uint32_t seed, uint8_t kx, uint8_t ky) {
 
     // The control points, drawn down each control column in turn.
     TextureRandom random{seed};
+    std::vector<uint8_t> draws(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    random.nextBytes(draws.data(), draws.size());
+    const uint8_t* draw = draws.data();
     for (int x = 0; x < width; x += stepX) {
-        for (int y = 0; y < height; y += stepY) cell(x, y) = random.nextByte();
+        for (int y = 0; y < height; y += stepY) cell(x, y) = *draw++;
     }
     // Step 0 of a segment is p1 itself, the control point already in place, so only steps from 1
     // on are written; a spacing of 1 writes nothing between the control points. Segments only

@@ -5,6 +5,7 @@
 
 #include "texgen/image.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vesk {
@@ -21,6 +22,9 @@ struct TextureRandom {
         advance();
         return (state >> 16) & 0x7FFFu;
     }
+    // The next `count` random bytes in draw order, leaving the state as `count` calls of
+    // nextByte would.
+    void nextBytes(uint8_t* out, size_t count);
 };
 
 // One cubic segment through p1 (t = 0) and p2 (t = 1), held in 32-bit floats.

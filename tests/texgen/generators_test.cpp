@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -25,6 +26,18 @@ TEST(Noise, DrawsTheGeneratorsBytesRowByRow) {
     ByteMap again = map256();
     noise(again, 3);
     EXPECT_EQ(other.cells, again.cells);
+}
+
+TEST(TextureRandom, BulkDrawsMatchSingleDrawsAndEndInTheSameState) {
+    for (size_t count : {0, 1, 3, 4, 5, 8, 17, 1000}) {
+        TextureRandom single{77};
+        TextureRandom bulk{77};
+        std::vector<uint8_t> expected(count), drawn(count);
+        for (uint8_t& v : expected) v = single.nextByte();
+        bulk.nextBytes(drawn.data(), count);
+        EXPECT_EQ(drawn, expected) << count;
+        EXPECT_EQ(bulk.state, single.state) << count;
+    }
 }
 
 struct CubicCase {
