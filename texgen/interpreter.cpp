@@ -167,9 +167,11 @@ void copyImageToTexture(const ColorImage& image, Texture& texture) {
 }
 
 void executeTextureProgram(const uint8_t* program, uint32_t length, LayerSet& layers, TextureSet& set) {
+    if (program == nullptr) length = 0;
     ProgramReader reader(program, length);
     const Layer& first = layers.layers[0];
     Layer working(first.map.log2Width, first.map.log2Height);
+    std::array<bool, LayerSet::size> refreshed{};
     while (!reader.atEnd()) {
         Operation op;
         if (!readOperation(reader, op)) break;  // cut short by the end of the program: not run
@@ -203,8 +205,14 @@ void executeTextureProgram(const uint8_t* program, uint32_t length, LayerSet& la
             }
             case OperationKind::Unknown: break;
         }
-        copyImageToTexture(target.image, set.textures[op.layer]);
+        refreshed[op.layer] = true;
         target.map.cells = working.map.cells;
+    }
+    // Texture L receives layer L's image after every operation on layer L. Nothing reads the
+    // Textures while the program runs and only an operation on layer L changes its image, so
+    // copying each touched layer's image once, at the end, leaves exactly the same pixels.
+    for (size_t layer = 0; layer < refreshed.size(); ++layer) {
+        if (refreshed[layer]) copyImageToTexture(layers.layers[layer].image, set.textures[layer]);
     }
 }
 
