@@ -1,5 +1,5 @@
 // The texture-program interpreter: decodes operations (opcode, target layer, blend mode, operands)
-// and runs them on the layer set, refreshing the target set's Textures after every operation.
+// and runs them on the layer set; Texture L of the target set ends with layer L's image.
 // Pure computation: uploading the finished set is the caller's step (texture_loading.h).
 #pragma once
 
@@ -41,7 +41,7 @@ bool readOperation(ProgramReader& reader, Operation& operation);
 // program is not run. The set is not uploaded.
 void executeTextureProgram(const uint8_t* program, uint32_t length, LayerSet& layers, TextureSet& set);
 
-// The interpreter's two per-operation copies, exposed for the tools and tests:
+// The interpreter's two copies, exposed for the tools and tests:
 // the map rendered through the palette into the image,
 void renderLayer(Layer& layer);
 // and the image into a Texture's words (red | green << 8 | blue << 16, alpha 0).
