@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "render/extension_loader.h"
 #include "render/shader_programs.h"
+#include "texgen/texture_loading.h"
 
 namespace vesk {
 
@@ -17,18 +18,22 @@ void runLoadingSequence() {
     glViewport(0, 0, appState.screenWidth, appState.screenHeight);
     drawLoadingBar(0.05f);
 
-    // Base textures, GL extensions and render targets, shader programs.
+    buildBaseTextures();
     loadGLExtensions();
     buildShaderPrograms();
     drawLoadingBar(0.1f);
 
-    // The layer set and the five texture sets.
+    // The layer set and the five texture sets; set 3 stays black and is never uploaded.
+    createTextureSets();
     drawLoadingBar(0.2f);
 
-    // The four texture programs into sets 0, 1, 2 and 4.
+    runEmbeddedTextureProgram(1);  // into set 0
     drawLoadingBar(0.3f);
+    runEmbeddedTextureProgram(2);  // set 1
     drawLoadingBar(0.4f);
+    runEmbeddedTextureProgram(3);  // set 2
     drawLoadingBar(0.5f);
+    runEmbeddedTextureProgram(4);  // set 4
     drawLoadingBar(0.7f);
 
     // The scenes' preparations, in this order.
