@@ -5,22 +5,24 @@
 
 namespace vesk {
 
-// Generated from data/texture_programs/ at build time.
-extern const uint8_t texturePrograms1[];
-extern const uint8_t texturePrograms2[];
-extern const uint8_t texturePrograms3[];
-extern const uint8_t texturePrograms4[];
-extern const uint32_t texturePrograms1Length;
-extern const uint32_t texturePrograms2Length;
-extern const uint32_t texturePrograms3Length;
-extern const uint32_t texturePrograms4Length;
+// Compiled in from data/texture_programs/ at build time.
+extern const char textureProgram1[], textureProgram2[], textureProgram3[], textureProgram4[];
+extern const size_t textureProgram1_size, textureProgram2_size, textureProgram3_size, textureProgram4_size;
+
+namespace {
+
+ProgramBytes programBytes(const char* bytes, size_t size) {
+    return {reinterpret_cast<const uint8_t*>(bytes), static_cast<uint32_t>(size)};
+}
+
+}  // namespace
 
 ProgramBytes embeddedTextureProgram(int number) {
     switch (number) {
-        case 1: return {texturePrograms1, texturePrograms1Length};
-        case 2: return {texturePrograms2, texturePrograms2Length};
-        case 3: return {texturePrograms3, texturePrograms3Length};
-        case 4: return {texturePrograms4, texturePrograms4Length};
+        case 1: return programBytes(textureProgram1, textureProgram1_size);
+        case 2: return programBytes(textureProgram2, textureProgram2_size);
+        case 3: return programBytes(textureProgram3, textureProgram3_size);
+        case 4: return programBytes(textureProgram4, textureProgram4_size);
         default: return {nullptr, 0};
     }
 }

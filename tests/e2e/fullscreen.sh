@@ -8,16 +8,7 @@ start_app SDL_AUDIODRIVER=dummy
 dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
 click_in "$dialog" 27 56      # "1280x1024"
 click_in "$dialog" 120 27     # "Fullscreen"
-click_in "$dialog" 148 53     # Run
-dismiss_vsync_box 10
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no full-screen window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+press_run "$dialog"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 1024 ] || fail "full-screen window is ${WIDTH}x${HEIGHT}"
 sleep 1
 screenshot "$WORK/full.png"

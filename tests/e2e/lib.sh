@@ -97,6 +97,21 @@ dismiss_vsync_box() {
     fi
 }
 
+# press_run DIALOG: clicks Run, dismisses the VSYNC box if it shows, waits for the show's window
+# and sets SHOW_WINDOW and its geometry (X, Y, WIDTH, HEIGHT).
+press_run() {
+    click_in "$1" 148 53
+    dismiss_vsync_box 10
+    SHOW_WINDOW=""
+    for _ in $(seq 100); do
+        SHOW_WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 || true)
+        [ -n "$SHOW_WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$SHOW_WINDOW" ] || fail "no show window"
+    eval "$(xdotool getwindowgeometry --shell "$SHOW_WINDOW")"
+}
+
 # screenshot FILE: the whole screen.
 screenshot() { import -window root "$1"; }
 

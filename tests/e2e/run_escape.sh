@@ -12,17 +12,7 @@ sleep 0.5
 screenshot "$WORK/dialog.png"
 [ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 114)" -gt 4 ] || fail "the dialog draws nothing"
 
-click_in "$dialog" 148 53
-dismiss_vsync_box 10
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no show window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+press_run "$dialog"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"
 sleep 1.5
 screenshot "$WORK/frame.png"
