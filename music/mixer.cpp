@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vesk {
 
 namespace {
@@ -48,17 +52,32 @@ void setUpRamp(Voice& voice) {
     }
 }
 
-inline float interpolate(const int16_t* data, uint64_t position) {
+// data[i] + (data[i + 1] − data[i]) × t on the float copy of the 16-bit values (exact integers, so the
+// difference is exact too).
+inline float interpolate(const float* data, uint64_t position) {
     const auto i = static_cast<uint32_t>(position >> 32);
     const float t = static_cast<float>(static_cast<uint32_t>(position)) * FRACTION_SCALE;
-    const int32_t a = data[i];
-    return static_cast<float>(a) + static_cast<float>(data[i + 1] - a) * t;
+    const float a = data[i];
+    return a + (data[i + 1] - a) * t;
 }
 
-// Constant weights; two frames per pass.
-uint64_t mixRun(const int16_t* data, uint64_t position, uint64_t delta, float* out, int frames, float left,
+// Constant weights; two frames per pass (one four-float multiply-add where SSE is at hand: the same
+// products and sums, element by element, as the plain loop).
+uint64_t mixRun(const float* data, uint64_t position, uint64_t delta, float* out, int frames, float left,
                 float right) {
     int k = 0;
+#if defined(__SSE2__)
+    const __m128 weights = _mm_setr_ps(left, right, left, right);
+    for (; k + 1 < frames; k += 2) {
+        const float s0 = interpolate(data, position);
+        position += delta;
+        const float s1 = interpolate(data, position);
+        position += delta;
+        const __m128 values = _mm_setr_ps(s0, s0, s1, s1);
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(values, weights)));
+        out += 4;
+    }
+#endif
     for (; k + 1 < frames; k += 2) {
         const float s0 = interpolate(data, position);
         position += delta;
@@ -79,7 +98,7 @@ uint64_t mixRun(const int16_t* data, uint64_t position, uint64_t delta, float* o
     return position;
 }
 
-uint64_t mixRampedRun(const int16_t* data, uint64_t position, uint64_t delta, float* out, int frames, float& left,
+uint64_t mixRampedRun(const float* data, uint64_t position, uint64_t delta, float* out, int frames, float& left,
                       float& right, float stepLeft, float stepRight) {
     for (int k = 0; k < frames; ++k) {
         const float s = interpolate(data, position);
@@ -142,7 +161,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
     int remaining = frames;
     while (remaining > 0 && voice.sample) {
         const Sample& sample = *voice.sample;
-        if (!sample.data && sample.loopEnd() != 0) {  // nothing to read: end it as a one-shot would
+        if (!sample.mixData && sample.loopEnd() != 0) {  // nothing to read: end it as a one-shot would
             voice.sample = nullptr;
             voice.setPosition(0);
             return;
@@ -168,7 +187,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
         if (ramping) {
             float left = static_cast<float>(voice.curGainLeft) / 256.0f / 255.0f;
             float right = static_cast<float>(voice.curGainRight) / 256.0f / 255.0f;
-            voice.setPosition(mixRampedRun(sample.data, start, delta, out, run, left, right, voice.rampStepLeft,
+            voice.setPosition(mixRampedRun(sample.mixData, start, delta, out, run, left, right, voice.rampStepLeft,
                                            voice.rampStepRight));
             voice.curGainLeft = static_cast<int32_t>(std::lrintf(left * 255.0f * 256.0f));
             voice.curGainRight = static_cast<int32_t>(std::lrintf(right * 255.0f * 256.0f));
@@ -183,7 +202,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
             // Silent (a faded-out partner still running its loop): only the position moves.
             voice.setPosition(start + delta * static_cast<uint64_t>(run));
         } else {
-            voice.setPosition(mixRun(sample.data, start, delta, out, run, static_cast<float>(voice.gainLeft) / 255.0f,
+            voice.setPosition(mixRun(sample.mixData, start, delta, out, run, static_cast<float>(voice.gainLeft) / 255.0f,
                                      static_cast<float>(voice.gainRight) / 255.0f));
         }
         out += 2 * run;

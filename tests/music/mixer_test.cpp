@@ -26,7 +26,7 @@ std::unique_ptr<Sample> makeSample(std::vector<int16_t> values, uint8_t mode = L
     const uint32_t end = sample->loopEnd();
     if (mode == LOOP_FORWARD) sample->storage[end] = sample->storage[loopStart];
     if (mode == LOOP_PINGPONG) sample->storage[end] = sample->storage[end - 1];
-    sample->data = sample->storage.data();
+    attachSampleData(*sample);
     sample->bits = 16;
     return sample;
 }
