@@ -320,6 +320,19 @@ TEST(Player, RowsAndOrdersTheSongLacksPlaySafely) {
     EXPECT_LT(show->order, 10);
 }
 
+TEST(Player, NotesAboveTheKeymapPlayNothing) {
+    xmw::XmSong song = test::basicSong();
+    song.cell(0, 0, 0) = {120, 1, 0, 0, 0};
+    auto module = playable(song);
+    processTick(*module);
+    EXPECT_EQ(module->channels[0].note, 119);
+    EXPECT_EQ(module->voices[0].sample, &emptySample);
+    std::vector<float> frames(64, 0.0f);
+    mixVoices(module->voices.data(), VOICE_COUNT, frames.data(), 32);
+    EXPECT_EQ(module->voices[0].sample, nullptr) << "the empty sample ends the voice at once";
+    for (float value : frames) EXPECT_EQ(value, 0.0f);
+}
+
 TEST(Player, SpeedOfZeroStartsARowEveryTick) {
     xmw::XmSong song = test::basicSong();
     song.cell(0, 0, 0) = {0, 0, 0, 15, 0x00};
