@@ -13,11 +13,7 @@ using test::TickState;
 using test::traceTicks;
 using xmw::C4;
 
-// One channel, a C-4 on row 0 with the given cells after it.
-struct Row {
-    xmw::Cell cell;
-};
-
+// One channel whose rows 0, 1, ... hold the given cells.
 xmw::XmSong songWithRows(const std::vector<xmw::Cell>& rows, int speed = 6) {
     xmw::XmSong song = test::basicSong(1, static_cast<int>(rows.size()) + 2);
     song.speed = speed;
