@@ -107,7 +107,9 @@ void applyAutoVibrato(Channel& channel, const Instrument& instrument) {
     if (channel.autoVibratoSweepPos > instrument.vibratoSweep) channel.autoVibratoSweepPos = instrument.vibratoSweep;
     channel.autoVibratoPos += instrument.vibratoRate;
     if (channel.autoVibratoPos > 255) channel.autoVibratoPos -= 256;
-    channel.updateFlags |= PERIOD_CHANGED;
+    // Without depth only the positions move: the period update that a note delay or a tone
+    // portamento held back stays held back (pinned by the note-delay test).
+    if (instrument.vibratoDepth != 0) channel.updateFlags |= PERIOD_CHANGED;
 }
 
 }  // namespace vesk
