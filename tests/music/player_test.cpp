@@ -337,13 +337,13 @@ TEST(Player, ResetPlaybackStartsOverButKeepsTheRunsCountsAndSeeds) {
     xmw::XmSong song = test::basicSong(3, 2);
     song.speed = 5;
     song.bpm = 165;
-    song.cell(0, 0, 0) = {C4, 1, 0, 16, 0x10};
+    song.cell(0, 0, 0) = {C4, 1, 0, 0, 0};
     auto module = playable(song, ArrangementMode::Show);
     traceTicks(*module, 23);
+    module->globalVolume = 10;
     const int32_t seed = module->vibratoSeed1;
     const int32_t ends = module->patternEndCount;
     ASSERT_GT(ends, 0);
-    ASSERT_NE(module->globalVolume, 64);
     resetPlayback(*module);
     EXPECT_EQ(module->globalVolume, 64);
     EXPECT_EQ(module->speed, 5);
