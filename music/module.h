@@ -172,6 +172,7 @@ struct Module {
 
     ArrangementMode arrangement = ArrangementMode::Show;
     bool endReached = false;  // set when the arrangement reports its end
+    bool endPending = false;  // plain mode: the end is reported when the song actually loops
     bool positionJumpInRow = false;  // a B effect came earlier in the current row
     // Seconds of the calendar clock, for seeding the generator at the first row.
     int64_t (*calendarSeconds)() = nullptr;

@@ -93,6 +93,7 @@ void resetPlayback(Module& module) {
     module.tick = 0;
     module.patternDelayTicks = 0;
     module.endReached = false;
+    module.endPending = false;
     setBpm(module, module.defaultBpm);
     for (int c = 0; c < CHANNEL_LIMIT; ++c) {
         module.channels[static_cast<size_t>(c)] = Channel{};
@@ -250,12 +251,17 @@ void processTick(Module& module) {
     if (module.tick != 0) {
         continueRow(module);
     } else {
+        if (module.endPending) {
+            // Plain mode: the song ended (or jumped back) with the previous row; it loops from here.
+            module.endPending = false;
+            reportArrangementEnd(module);
+        }
         if (module.nextOrder >= 0) module.order = module.nextOrder;
         if (module.nextRow >= 0) module.row = module.nextRow;
         startRow(module);
         if (module.arrangement == ArrangementMode::Plain && module.nextOrder >= 0 &&
             module.nextOrder <= module.order) {
-            reportArrangementEnd(module);  // a jump back: the song loops from here on
+            module.endPending = true;  // a jump back
         }
         if (module.nextRow == -1) {
             module.nextRow = module.row + 1;

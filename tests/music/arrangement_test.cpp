@@ -125,9 +125,10 @@ TEST(Arrangement, PlainModeFollowsTheOrderTableAndReportsTheEnd) {
         processTick(*module);
         positions.push_back({module->order, module->row});
     }
-    EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(positions,
+              (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 0}}))
+        << "reported on the tick that starts the song again";
     EXPECT_EQ(endCalls, 1);
-    EXPECT_EQ(module->nextOrder, 0) << "it would loop to the start";
 }
 
 TEST(Arrangement, PlainModeReportsAJumpBackAsTheEnd) {
@@ -147,7 +148,7 @@ TEST(Arrangement, PlainModeReportsAJumpBackAsTheEnd) {
         song.orders = {0, 1, 0, 0};
         song.cell(1, 0, 0) = c.cell;
         auto module = test::playable(song);
-        for (int t = 0; t < 5; ++t) processTick(*module);
+        for (int t = 0; t < 6; ++t) processTick(*module);
         EXPECT_EQ(module->endReached, c.ends) << c.name;
         EXPECT_EQ(endCalls, c.ends ? 1 : 0) << c.name;
     }

@@ -313,5 +313,34 @@ TEST(Mixer, SegmentsRunTicksOnExactFramesAndRecordPositions) {
     EXPECT_NE(pcm[size_t{2} * SEGMENT_FRAMES * 2 + 100], 0) << "and in segment 2";
 }
 
+TEST(Mixer, PlainRendersRepeatExactlyAndEndWithTheSong) {
+    xmw::XmSong song = test::basicSong(4, 8);
+    song.linear = false;
+    song.addInstrument(xmw::squareSample(300, 30, 12000, false));
+    song.instruments[1].samples[0].loopType = 2;
+    song.instruments[1].samples[0].loopStart = 100;
+    song.instruments[1].samples[0].loopLength = 150;
+    song.addPattern(8);
+    song.orders = {0, 1, 0};
+    for (int row = 0; row < 8; row += 2) {
+        song.cell(0, row, 0) = {static_cast<uint8_t>(37 + row), 1, 0, 4, 0x46};
+        song.cell(0, row, 2) = {static_cast<uint8_t>(49 + row), 2, 0x30, 0, 0x37};
+        song.cell(1, row, 1) = {static_cast<uint8_t>(30 + row), 2, 0, 10, 0x04};
+        song.cell(1, row, 3) = {61, 1, 0xC4, 9, 0x01};
+    }
+    auto first = test::playable(song);
+    const std::vector<int16_t> once = test::renderUntilEnd(*first, 400);
+    ASSERT_TRUE(first->endReached);
+    auto second = test::playable(song);
+    EXPECT_EQ(test::renderUntilEnd(*second, 400), once) << "same module, same samples";
+    resetPlayback(*first);
+    EXPECT_EQ(test::renderUntilEnd(*first, 400), once) << "plain playback leaves the patterns as they were";
+    // 3 orders of 8 rows at speed 6 and 882 frames per tick, rounded up to whole segments.
+    EXPECT_EQ(once.size() / 2, size_t{(3 * 8 * 6 * 882 + SEGMENT_FRAMES - 1) / SEGMENT_FRAMES} * SEGMENT_FRAMES);
+    int loud = 0;
+    for (int16_t value : once) loud += value > 1000 || value < -1000;
+    EXPECT_GT(loud, static_cast<int>(once.size() / 4)) << "the song is heard";
+}
+
 }  // namespace
 }  // namespace vesk
