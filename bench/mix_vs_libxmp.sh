@@ -17,9 +17,9 @@ if [[ -z "$module" ]]; then
 fi
 command -v xmp >/dev/null || { echo "xmp (Debian package xmp) is not installed" >&2; exit 1; }
 
-best() {  # best wall time of three runs of "$@", in seconds
+best() {  # best wall time of five runs of "$@", in seconds
   local best=""
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
     "$@" >/dev/null 2>&1

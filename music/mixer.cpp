@@ -61,21 +61,39 @@ inline float interpolate(const float* data, uint64_t position) {
     return a + (data[i + 1] - a) * t;
 }
 
-// Constant weights; two frames per pass (one four-float multiply-add where SSE is at hand: the same
-// products and sums, element by element, as the plain loop).
+// Constant weights. With SSE, four frames per pass: the same operations element by element as the
+// plain loop (the fraction is converted as high and low halves whose sum rounds once, exactly like
+// the direct conversion), so both give identical floats; pinned by the reference-mix test.
 uint64_t mixRun(const float* data, uint64_t position, uint64_t delta, float* out, int frames, float left,
                 float right) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128 weights = _mm_setr_ps(left, right, left, right);
-    for (; k + 1 < frames; k += 2) {
-        const float s0 = interpolate(data, position);
-        position += delta;
-        const float s1 = interpolate(data, position);
-        position += delta;
-        const __m128 values = _mm_setr_ps(s0, s0, s1, s1);
-        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(values, weights)));
-        out += 4;
+    const __m128 halfScale = _mm_set1_ps(65536.0f);
+    const __m128 fractionScale = _mm_set1_ps(FRACTION_SCALE);
+    const __m128i lowHalf = _mm_set1_epi32(0xFFFF);
+    for (; k + 3 < frames; k += 4) {
+        const uint64_t p0 = position;
+        const uint64_t p1 = p0 + delta;
+        const uint64_t p2 = p1 + delta;
+        const uint64_t p3 = p2 + delta;
+        position = p3 + delta;
+        const auto i0 = static_cast<uint32_t>(p0 >> 32), i1 = static_cast<uint32_t>(p1 >> 32);
+        const auto i2 = static_cast<uint32_t>(p2 >> 32), i3 = static_cast<uint32_t>(p3 >> 32);
+        const __m128 a = _mm_setr_ps(data[i0], data[i1], data[i2], data[i3]);
+        const __m128 b = _mm_setr_ps(data[i0 + 1], data[i1 + 1], data[i2 + 1], data[i3 + 1]);
+        const __m128i fraction =
+            _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(p0)), static_cast<int32_t>(static_cast<uint32_t>(p1)),
+                           static_cast<int32_t>(static_cast<uint32_t>(p2)), static_cast<int32_t>(static_cast<uint32_t>(p3)));
+        const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fraction, 16)), halfScale);
+        const __m128 low = _mm_cvtepi32_ps(_mm_and_si128(fraction, lowHalf));
+        const __m128 t = _mm_mul_ps(_mm_add_ps(high, low), fractionScale);
+        const __m128 sampleValues = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), t));
+        const __m128 first = _mm_unpacklo_ps(sampleValues, sampleValues);
+        const __m128 second = _mm_unpackhi_ps(sampleValues, sampleValues);
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(first, weights)));
+        _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(second, weights)));
+        out += 8;
     }
 #endif
     for (; k + 1 < frames; k += 2) {

@@ -110,6 +110,41 @@ TEST(Mixer, GainRampsLinearlyOver128FramesAndRestartsFromWhereItIs) {
     EXPECT_EQ(rising[0], 0.0f) << "a ramp starts from the applied gain";
 }
 
+// Every frame is data[i] + (data[i + 1] − data[i]) × t in float, times gain / 255, added to the buffer:
+// whatever path the mixer takes (several frames per pass or one), the floats are exactly these.
+TEST(Mixer, MatchesTheReferenceInterpolationExactly) {
+    std::vector<int16_t> values(5000);
+    uint32_t state = 12345;
+    for (int16_t& value : values) {
+        state = state * 1103515245u + 12345u;
+        value = static_cast<int16_t>(state >> 16);
+    }
+    auto sample = makeSample(values, LOOP_FORWARD, 1000, 3000);
+    for (int32_t hz : {8363, 22050, 33333, 44100, 70001}) {
+        for (int frames : {884, 883, 3, 1}) {
+            Voice voice = settledVoice(*sample, 100, 77, hz, 17, 0x12345678u);
+            std::vector<float> expected(static_cast<size_t>(frames) * 2, 0.0f);
+            const float left = static_cast<float>(voice.gainLeft) / 255.0f;
+            const float right = static_cast<float>(voice.gainRight) / 255.0f;
+            uint64_t position = voice.position();
+            for (int f = 0; f < frames; ++f) {
+                const auto i = static_cast<uint32_t>(position >> 32);
+                const float t = static_cast<float>(static_cast<uint32_t>(position)) / 4294967296.0f;
+                const float value = static_cast<float>(sample->data[i]) +
+                                    static_cast<float>(sample->data[i + 1] - sample->data[i]) * t;
+                expected[static_cast<size_t>(2 * f)] = 0.0f + value * left;
+                expected[static_cast<size_t>(2 * f + 1)] = 0.0f + value * right;
+                position += voice.step();
+            }
+            const auto out = mix(voice, frames);
+            for (size_t v = 0; v < out.size(); ++v) {
+                ASSERT_EQ(out[v], expected[v]) << hz << " Hz, " << frames << " frames, value " << v;
+            }
+            EXPECT_EQ(voice.position(), position);
+        }
+    }
+}
+
 TEST(Mixer, OneShotPlaysItsLengthThenFallsIdle) {
     std::vector<int16_t> values(100, 0);
     for (int i = 0; i < 100; ++i) values[static_cast<size_t>(i)] = static_cast<int16_t>(1000 + i);
