@@ -5,12 +5,12 @@
 
 namespace vesk {
 
-EnvelopeSpec volumeEnvelopeOf(const Instrument& instrument) {
+EnvelopeShape volumeEnvelopeOf(const Instrument& instrument) {
     return {instrument.volumeEnvelope.data(), instrument.volumePointCount, instrument.volumeSustain,
             instrument.volumeLoopStart, instrument.volumeLoopEnd, instrument.volumeEnvelopeFlags};
 }
 
-EnvelopeSpec panningEnvelopeOf(const Instrument& instrument) {
+EnvelopeShape panningEnvelopeOf(const Instrument& instrument) {
     return {instrument.panningEnvelope.data(), instrument.panningPointCount, instrument.panningSustain,
             instrument.panningLoopStart, instrument.panningLoopEnd, instrument.panningEnvelopeFlags};
 }
@@ -33,7 +33,7 @@ int32_t slopeBetween(const EnvelopePoint& from, const EnvelopePoint& to) {
 
 }  // namespace
 
-void stepEnvelope(const EnvelopeSpec& env, EnvelopeState s, bool released) {
+void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
     // The loader guarantees pointCount <= 12 and a loop start below the last point, so every index
     // read here stays inside the table.
     const int n = env.pointCount;

@@ -16,7 +16,7 @@ inline xmw::XmSong busySong(int patternCount = 8) {
     song.speed = 3;
     song.bpm = 165;
     for (int i = 0; i < 4; ++i) {
-        xmw::SampleSpec sample;
+        xmw::XmSample sample;
         sample.sixteenBit = true;
         for (int v = 0; v < 4096; ++v) {
             const double phase = v * (i + 1) * 2 * 3.141592653589793 / 256.0;

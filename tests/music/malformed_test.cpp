@@ -19,7 +19,7 @@ xmw::XmSong richSong() {
     song.cell(0, 2, 2) = {30, 1, 0, 9, 0x01};
     song.cell(0, 3, 0) = {xmw::KEY_OFF_NOTE, 0, 0, 14, 0x62};
     song.cell(1, 1, 2) = {40, 1, 0, 13, 0x10};
-    xmw::InstrumentSpec& instrument = song.instruments[0];
+    xmw::XmInstrument& instrument = song.instruments[0];
     instrument.volumeEnvelope.points = {{0, 64}, {4, 20}, {8, 40}};
     instrument.volumeEnvelope.flags = ENVELOPE_ON | ENVELOPE_SUSTAIN | ENVELOPE_LOOP;
     instrument.volumeEnvelope.loopStart = 0;
