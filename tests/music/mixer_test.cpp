@@ -168,6 +168,19 @@ TEST(Mixer, ForwardLoopWrapsByItsLength) {
     EXPECT_EQ(voice.posInt, 90u) << "103 wrapped";
 }
 
+// 100 units of 2^-32 before a sample boundary at step 1.0: the run must take two frames, not stop
+// one frame short a hair before the boundary (where it would find nothing to wrap and stall).
+TEST(Mixer, RunsReachTheBoundaryEvenFromJustBelowAWholeSample) {
+    auto sample = makeSample(indexValues(10), LOOP_FORWARD, 0, 10);
+    Voice voice = settledVoice(*sample, 255, 255, STEP_ONE_HZ, 8, 0xFFFFFFFFu - 99);
+    const auto out = mix(voice, 3);
+    EXPECT_FLOAT_EQ(out[0], 90.0f) << "8.99999998";
+    EXPECT_NEAR(out[2], 0.0f, 1e-4f) << "9.99999998, towards the guard value (the loop start's 0)";
+    EXPECT_NEAR(out[4], 10.0f, 1e-4f) << "wrapped to 0.99999998";
+    EXPECT_EQ(voice.posInt, 1u);
+    EXPECT_EQ(voice.posFrac, 0xFFFFFFFFu - 99);
+}
+
 TEST(Mixer, PingPongLoopReflectsJustInsideItsEnds) {
     auto sample = makeSample(indexValues(30), LOOP_PINGPONG, 10, 10);
     Voice voice = settledVoice(*sample, 255, 255, STEP_ONE_HZ, 19, 0x80000000u);
@@ -193,6 +206,18 @@ TEST(Mixer, PingPongLoopReflectsJustInsideItsEnds) {
     EXPECT_EQ(back.direction, Direction::Forward);
     EXPECT_EQ(back.posInt, 10u);
     EXPECT_EQ(back.posFrac, 0xBFFFFFFFu) << "2 × 10 − 9.25 − 2^-32";
+
+    // Landing exactly on the loop start would reflect to just before it (outside the loop, and before
+    // the sample's first value when the loop starts at 0); the position is held at the start instead.
+    auto fromZero = makeSample(indexValues(30), LOOP_PINGPONG, 0, 10);
+    Voice exact = settledVoice(*fromZero, 255, 255, STEP_ONE_HZ, 2, 0);
+    exact.direction = Direction::Backward;
+    const auto out = mix(exact, 4);
+    EXPECT_EQ(exact.posInt, 2u);
+    EXPECT_EQ(exact.posFrac, 0u);
+    EXPECT_EQ(exact.direction, Direction::Forward);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.end()), (std::vector<float>{20, 0, 10, 0, 0, 0, 10, 0}))
+        << "2, 1, then 0 and 1 forward";
 }
 
 TEST(Mixer, PositionsStayInsideTheSampleForAnyStep) {
