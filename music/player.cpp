@@ -50,7 +50,7 @@ void randomVibrato(Module& module, Channel& channel, NoteCell& cell) {
     cell.effect = EFFECT_VIBRATO;
 }
 
-void stepEnvelopes(Channel& channel, const Instrument& instrument) {
+void stepVolumeEnvelope(Channel& channel, const Instrument& instrument) {
     if ((instrument.volumeEnvelopeFlags & ENVELOPE_ON) && !channel.volEnvDone) {
         stepEnvelope(volumeEnvelopeOf(instrument), volumeEnvelopeStateOf(channel), channel.keyOff != 0);
         channel.updateFlags |= VOLUME_CHANGED;
@@ -216,7 +216,7 @@ void startRow(Module& module) {
         if (cell.volume != 0) volumeColumnFirstTick(channel, cell.volume);
         if (cell.note == KEY_OFF || cell.effect == EFFECT_KEY_OFF) channel.keyOff = 1;
 
-        stepEnvelopes(channel, instrument);
+        stepVolumeEnvelope(channel, instrument);
         // A released note without a volume envelope falls silent at once.
         if (!(instrument.volumeEnvelopeFlags & ENVELOPE_ON) && channel.keyOff) channel.envVolume = 0;
         stepPanningEnvelope(channel, instrument);
@@ -237,7 +237,7 @@ void continueRow(Module& module) {
         channel.volumeDelta = 0;
         channel.periodDelta = 0;
         channel.updateFlags = 0;
-        stepEnvelopes(channel, instrument);
+        stepVolumeEnvelope(channel, instrument);
         stepPanningEnvelope(channel, instrument);
         fadeOut(channel, instrument);
         volumeColumnLaterTick(channel, cell.volume);
