@@ -1,0 +1,52 @@
+// Period formulas. The float constants are kept single precision on purpose (the results are
+// truncated, so the last bits decide between neighbours); pinned by the C-4 tests of both tables.
+#include "music/periods.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace vesk {
+
+namespace {
+
+constexpr float LINEAR_C4_PERIOD = 4608.0f;
+constexpr float INV_PERIODS_PER_OCTAVE = 1.0f / 768.0f;
+constexpr float INV_TWELVE = 1.0f / 12.0f;
+constexpr int32_t AMIGA_CLOCK = 14317056;
+
+int32_t saturatingHz(double hz) {
+    if (!(hz < static_cast<double>(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
+    if (hz < 0) return 0;
+    return static_cast<int32_t>(hz);
+}
+
+}  // namespace
+
+int32_t linearPeriod(int32_t realNote, int32_t finetune) { return 7680 - realNote * 64 - finetune / 2; }
+
+int32_t amigaBasePeriod(int32_t k) {
+    return static_cast<int32_t>(13.375 * std::pow(2.0, (132 - k) * static_cast<double>(INV_TWELVE)));
+}
+
+int32_t amigaPeriod(int32_t realNote, int32_t finetune) {
+    const int32_t p = amigaBasePeriod(realNote);
+    if (finetune >= 0 || realNote == 0) return p + (finetune * (p - amigaBasePeriod(realNote + 1))) / -128;
+    return p + ((p - amigaBasePeriod(realNote - 1)) * -finetune) / -128;
+}
+
+int32_t linearFrequency(int32_t period, int32_t periodDelta) {
+    const double exponent = (static_cast<double>(LINEAR_C4_PERIOD) - period + periodDelta) *
+                            static_cast<double>(INV_PERIODS_PER_OCTAVE);
+    return saturatingHz(8363.0 * std::pow(2.0, exponent));
+}
+
+int32_t amigaFrequency(int32_t period, int32_t periodDelta) {
+    // The caller never passes a zero sum (the period update is dropped then); a negative one gives a
+    // negative frequency, which the voice raises to its floor.
+    const int64_t divisor = int64_t{period} + periodDelta;
+    if (divisor == 0) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(AMIGA_CLOCK / divisor);
+}
+
+}  // namespace vesk
