@@ -71,12 +71,22 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "wine tests: creating the Wine prefix (once)" >&2
   wineboot -i >/dev/null 2>&1
 fi
-wineserver -p 60  # one server for the whole run
+wineserver -p 60 2>/dev/null || true  # one server for the whole run (or the one already up)
 # The first program of a session starts Wine's services; test discovery allows only 5 s per program.
 wine cmd.exe /c exit >/dev/null 2>&1
 
 # ---- Unit tests ---------------------------------------------------------------------------------
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The backend's device test plays a tone through wave-out into the ALSA file above.
+VESK_EXPECT_SOUND_DEVICE=1 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+check_sound() {
+  local peak
+  [ -s "$1" ] || fail "nothing was played through the wave-out device ($2)"
+  peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')
+  awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the sound was silent, peak $peak ($2)"
+  echo "wine tests: sound played ($2), peak amplitude $peak" >&2
+}
+check_sound "$work/sound.raw" "the device test's tone"
+rm -f "$work/sound.raw"
 
 # ---- End to end ---------------------------------------------------------------------------------
 # Waits up to $2 seconds for a window whose name is exactly $1; prints its id.
@@ -167,11 +177,7 @@ expect_exit 0 20 "Escape pressed"
 
 # ---- Sound --------------------------------------------------------------------------------------
 if [ "$sound_check" = on ] || { [ "$sound_check" = auto ] && [ -f "$song" ]; }; then
-  [ -s "$work/sound.raw" ] || fail "nothing was played through the wave-out device"
-  peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/sound.raw" -n stat 2>&1 |
-         sed -n 's/^Maximum amplitude: *//p')
-  awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the sound was silent (peak $peak)"
-  echo "wine tests: sound played, peak amplitude $peak" >&2
+  check_sound "$work/sound.raw" "the show"
 else
   echo "wine tests: sound check skipped (no song in this build yet)" >&2
 fi
