@@ -93,11 +93,24 @@ rm -f "$work/sound.raw"
 wait_window() {
   local id
   for _ in $(seq $(($2 * 10))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
+}
+
+# Waits for the setup dialog to be shown and to stay where its procedure centred it; prints its id.
+wait_dialog() {
+  local id last="" now
+  id=$(wait_window " Vesk" 60) || fail "no setup dialog"
+  for _ in $(seq 50); do
+    now=$(xdotool getwindowgeometry "$id" 2>/dev/null | tr -d '\n')
+    [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$id"; return 0; }
+    last=$now
+    sleep 0.2
+  done
+  fail "the setup dialog did not settle"
 }
 
 # Clicks the centre of a control given in dialog units (x, y, width, height). Wine draws the
@@ -143,37 +156,58 @@ expect_exit() {
 
 echo "wine tests: Quit in the setup dialog" >&2
 start_vesk quit
-dialog=$(wait_window " Vesk" 60) || fail "no setup dialog"
+dialog=$(wait_dialog)
 click_control "$dialog" 73 43 51 15  # Quit
 expect_exit 0 20 "Quit pressed"
 
+# Waits until the screen region $1 (WxH+X+Y) is lit: a picture, not the black of an empty screen.
+wait_for_picture() {
+  local mean=0 colours=0
+  for _ in $(seq 30); do
+    kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the show ($2)"
+    read -r mean colours < <(screen_stats "$1" "$work/frame-$2.png")
+    if awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'; then
+      echo "wine tests: picture on screen ($2): mean brightness $mean, $colours colours" >&2
+      return 0
+    fi
+    sleep 1
+  done
+  fail "the screen stayed black in $1 ($2, mean brightness $mean)"
+}
+
+# Where the driver's GL extension string lacks the swap control, the warning is dismissed.
+dismiss_vsync_box() {
+  local box
+  if box=$(wait_window "VSYNC!" 3); then
+    echo "wine tests: the VSYNC! box was shown" >&2
+    xdotool windowfocus "$box" key Return
+  fi
+}
+
 echo "wine tests: Run, loading, frames, Escape" >&2
 start_vesk run
-dialog=$(wait_window " Vesk" 60) || fail "no setup dialog"
-screen_stats 1280x1024+0+0 "$work/dialog.png" >/dev/null
-click_control "$dialog" 73 25 52 15  # Run: 1024x768 in a window
-# Where the driver's GL extension string lacks the swap control, the warning is dismissed.
-if box=$(wait_window "VSYNC!" 3); then
-  echo "wine tests: the VSYNC! box was shown" >&2
-  xdotool windowfocus "$box" key Return
-fi
-# The window's client area starts below where the caption would be; look well inside it.
-shown=""
-for _ in $(seq 30); do
-  kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the show ($(cat "$work/vesk-run.log"))"
-  read -r mean colours < <(screen_stats 960x680+20+40 "$work/frame.png")
-  if awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'; then
-    shown=yes
-    break
-  fi
-  sleep 1
-done
-[ -n "$shown" ] || fail "the window stayed black (mean brightness $mean)"
-echo "wine tests: frame on screen, mean brightness $mean, $colours colours" >&2
+dialog=$(wait_dialog)
+click_control "$dialog" 73 25 52 15  # Run untouched: 1024x768 in a window
+dismiss_vsync_box
+# The client area starts below where the caption would be; look well inside it.
+wait_for_picture 960x680+20+40 windowed
 sleep 3  # the show runs on
 kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the show"
 xdotool key Escape
 expect_exit 0 20 "Escape pressed"
+
+# The virtual screen has the one mode 1280x1024, so that is the full-screen choice that succeeds.
+echo "wine tests: 1280x1024 full screen" >&2
+start_vesk fullscreen
+dialog=$(wait_dialog)
+click_control "$dialog" 12 32 51 10  # 1280x1024
+click_control "$dialog" 74 12 48 10  # Fullscreen
+click_control "$dialog" 73 25 52 15  # Run
+dismiss_vsync_box
+# The corner a 1024x768 window would leave black.
+wait_for_picture 200x200+1070+814 fullscreen
+xdotool key Escape
+expect_exit 0 20 "Escape pressed in full screen"
 
 # ---- Sound --------------------------------------------------------------------------------------
 if [ "$sound_check" = on ] || { [ "$sound_check" = auto ] && [ -f "$song" ]; }; then

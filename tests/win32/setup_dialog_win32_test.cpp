@@ -32,7 +32,8 @@ HWND waitForDialog() {
     return nullptr;
 }
 
-void click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+// Posted: the dialog's own thread takes the clicks and commands in the order they were given.
+void click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 // Shows the dialog on this thread while `act` drives it from another.
 SetupOutcome runDriven(const std::function<void(HWND)>& act, SetupControls* controls, Seen* seen) {
@@ -77,7 +78,7 @@ TEST(Win32SetupDialog, ButtonsAndCloseRequestsEndItWithTheirOutcome) {
         {"Run while a radio button has the focus",
          [](HWND d) {
              click(d, 1014);
-             SendMessageA(d, WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, 1006)));
+             PostMessageA(d, WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, 1006)));
          },
          SetupOutcome::Run, {false, false, false, false}},
     };
