@@ -1,5 +1,6 @@
-// The Windows GL headers need <windows.h> first (APIENTRY, WINGDIAPI).
-// Its macros that collide with ordinary C++ names (min, max, near, far) are kept out.
+// The Windows GL headers need <windows.h> first (APIENTRY, WINGDIAPI). The multimedia header
+// comes here too, because it needs the `far` macro that is then taken away with `near`, `min`
+// and `max`: those collide with ordinary C++ names.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -9,5 +10,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <mmsystem.h>
 #undef near
 #undef far

@@ -1,7 +1,7 @@
 // The PCM device on waveOut: one caller-owned buffer handed to the wave mapper once, flagged as
 // both the first and the last block of a loop played 0xFFFFFFFF times; the play position in bytes
 // is the show's clock. With no device, a silent sink whose count follows the performance counter.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/platform.h"
 
 namespace vesk::platform {

@@ -1,6 +1,6 @@
 // The setup dialog on Windows: template 106 of the resource script, shown modally with no owner.
 // The dialog procedure reads the controls when Run is pressed and reports them as SetupControls.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/platform.h"
 #include "resource_ids.h"
 

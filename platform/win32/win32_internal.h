@@ -1,15 +1,5 @@
-// What the Windows backend's files share among themselves. Included first in each of them:
-// the multimedia header needs the `far` macro that gl_system.h takes away afterwards.
+// What the Windows backend's files share among themselves.
 #pragma once
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <mmsystem.h>
 
 #include "gl_system.h"
 

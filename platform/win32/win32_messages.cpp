@@ -1,6 +1,6 @@
 // One pending window message at a time from the thread's queue, sorted into the kinds the main
 // loop tells apart; the taken message is kept for dispatchMessage.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/platform.h"
 
 namespace vesk::platform {

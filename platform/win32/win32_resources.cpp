@@ -1,5 +1,5 @@
 // The executable's own resources (from the resource script), found by numeric id and type.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/platform.h"
 
 namespace vesk::platform {

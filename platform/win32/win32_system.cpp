@@ -1,5 +1,5 @@
 // Message boxes, process exit, the performance counter and millisecond clock, threads and sleep.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/platform.h"
 
 #include <cstdio>

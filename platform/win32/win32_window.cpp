@@ -1,6 +1,6 @@
 // The presentation window and its WGL context: class "OpenGL", a throw-away window that finds the
 // pixel format (multisample when asked and offered), the display-mode change, vertical sync.
-#include "win32_internal.h"  // first: system headers in their order
+#include "win32_internal.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "resource_ids.h"

@@ -40,8 +40,11 @@ rm -rf "$work"
 mkdir -p "$work"
 export HOME=$build/wine-home WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no .NET or HTML engine installers in the prefix
-mkdir -p "$HOME"
-# The default ALSA device of this home is a file: what Wine's wave-out plays ends up in it.
+# A home with no ALSA device: wave-out cannot open, the show runs on the silent wall-clock sink.
+silent_home=$build/wine-home-silent
+mkdir -p "$HOME" "$silent_home"
+# The default ALSA device of the main home is a file: what Wine's wave-out plays ends up in it.
+# Its null slave keeps no clock, so that device runs about four times faster than real time.
 cat >"$HOME/.asoundrc" <<EOF
 pcm.!default {
   type file
@@ -135,9 +138,9 @@ screen_stats() {
   convert "$2" -format "%[fx:mean] %k\n" info:
 }
 
-# Starts vesk.exe; the caller ends it. Sets vesk_pid.
+# Starts vesk.exe with the home $2 (its ALSA setup); the caller ends it. Sets vesk_pid.
 start_vesk() {
-  (cd "$work" && exec wine "$build/bin/vesk.exe") >"$work/vesk-$1.log" 2>&1 &
+  (cd "$work" && HOME=$2 exec wine "$build/bin/vesk.exe") >"$work/vesk-$1.log" 2>&1 &
   vesk_pid=$!
 }
 
@@ -155,7 +158,7 @@ expect_exit() {
 }
 
 echo "wine tests: Quit in the setup dialog" >&2
-start_vesk quit
+start_vesk quit "$silent_home"
 dialog=$(wait_dialog)
 click_control "$dialog" 73 43 51 15  # Quit
 expect_exit 0 20 "Quit pressed"
@@ -185,7 +188,7 @@ dismiss_vsync_box() {
 }
 
 echo "wine tests: Run, loading, frames, Escape" >&2
-start_vesk run
+start_vesk run "$silent_home"
 dialog=$(wait_dialog)
 click_control "$dialog" 73 25 52 15  # Run untouched: 1024x768 in a window
 dismiss_vsync_box
@@ -198,7 +201,7 @@ expect_exit 0 20 "Escape pressed"
 
 # The virtual screen has the one mode 1280x1024, so that is the full-screen choice that succeeds.
 echo "wine tests: 1280x1024 full screen" >&2
-start_vesk fullscreen
+start_vesk fullscreen "$silent_home"
 dialog=$(wait_dialog)
 click_control "$dialog" 12 32 51 10  # 1280x1024
 click_control "$dialog" 74 12 48 10  # Fullscreen
@@ -210,9 +213,19 @@ xdotool key Escape
 expect_exit 0 20 "Escape pressed in full screen"
 
 # ---- Sound --------------------------------------------------------------------------------------
+# The show with the file as its device: the mix must reach it and must not be silent. The fast
+# device may bring the arrangement's end, which ends the show by itself with status 0.
 if [ "$sound_check" = on ] || { [ "$sound_check" = auto ] && [ -f "$song" ]; }; then
+  echo "wine tests: the show's sound through wave-out" >&2
+  start_vesk sound "$HOME"
+  dialog=$(wait_dialog)
+  click_control "$dialog" 73 25 52 15  # Run
+  dismiss_vsync_box
+  sleep 8
+  kill -0 "$vesk_pid" 2>/dev/null && xdotool key Escape
+  expect_exit 0 20 "the show with sound"
   check_sound "$work/sound.raw" "the show"
 else
-  echo "wine tests: sound check skipped (no song in this build yet)" >&2
+  echo "wine tests: the show's sound check skipped (no song in this build yet)" >&2
 fi
 echo "wine tests: passed" >&2
