@@ -75,9 +75,10 @@ uint64_t pcmFramesPlayed(PcmDevice* device) {
         int64_t ticksPerSecond = 0;
         if (!performanceFrequency(&ticksPerSecond)) return 0;
         auto ticks = static_cast<uint64_t>(counterNow() - device->silentStart);
-        return ticks / static_cast<uint64_t>(ticksPerSecond) * static_cast<uint64_t>(device->framesPerSecond) +
-               ticks % static_cast<uint64_t>(ticksPerSecond) * static_cast<uint64_t>(device->framesPerSecond) /
-                   static_cast<uint64_t>(ticksPerSecond);
+        auto hz = static_cast<uint64_t>(ticksPerSecond);
+        auto rate = static_cast<uint64_t>(device->framesPerSecond);
+        // Whole seconds and the remainder apart, so ticks x rate cannot overflow.
+        return ticks / hz * rate + ticks % hz * rate / hz;
     }
     MMTIME position{};
     position.wType = TIME_BYTES;
