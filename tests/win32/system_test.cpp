@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace vesk::platform {
@@ -85,6 +87,70 @@ TEST(Win32System, PcmDevicePlaysALoopAndCountsFrames) {
     pcmReset(device);
     EXPECT_EQ(pcmFramesPlayed(device), 0u);
     pcmClose(device);
+}
+
+void exitWithSeven(void*) { exitProcess(7); }
+
+TEST(Win32System, ExitProcessEndsTheProcessFromAnyThread) {
+    EXPECT_EXIT(exitProcess(-1), ::testing::ExitedWithCode(-1), "");
+    EXPECT_EXIT(
+        {
+            startThread(exitWithSeven, nullptr, ThreadPriority::TimeCritical);
+            Sleep(INFINITE);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// What a message box showed, read from another thread before it is dismissed.
+struct BoxSeen {
+    bool found = false;
+    std::string text;
+    HICON icon = nullptr;
+};
+
+BoxSeen showAndReadBox(const char* text, const char* caption, MessageIcon icon) {
+    BoxSeen seen;
+    std::thread reader([&] {
+        for (int i = 0; i < 500 && !seen.found; ++i) {
+            HWND box = FindWindowA(MAKEINTRESOURCEA(32770), caption);
+            DWORD owner = 0;
+            if (box) GetWindowThreadProcessId(box, &owner);
+            if (box && owner == GetCurrentProcessId() && IsWindowVisible(box)) {
+                seen.found = true;
+                char shown[128] = {};
+                GetDlgItemTextA(box, 0xFFFF, shown, sizeof shown);  // the box's text control
+                seen.text = shown;
+                seen.icon = reinterpret_cast<HICON>(SendDlgItemMessageA(box, 0x440, STM_GETICON, 0, 0));
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(10);
+        }
+    });
+    showMessageBox(text, caption, icon);
+    reader.join();
+    return seen;
+}
+
+// The boxes are asked to be topmost too; Wine does not give its boxes that style, so it is not
+// read back here.
+TEST(Win32System, MessageBoxesShowTheirTextCaptionAndIcon) {
+    struct Case {
+        const char* text;
+        const char* caption;
+        MessageIcon icon;
+        LPCSTR systemIcon;
+    };
+    const Case cases[] = {
+        {"Failed to enable VSYNC.", "VSYNC!", MessageIcon::Error, IDI_HAND},
+        {"GL_FRAMEBUFFER_UNSUPPORTED_EXT!", "ERROR", MessageIcon::Exclamation, IDI_EXCLAMATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        BoxSeen seen = showAndReadBox(c.text, c.caption, c.icon);
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(seen.icon, LoadIconA(nullptr, c.systemIcon));
+    }
 }
 
 }  // namespace
