@@ -144,17 +144,21 @@ start_vesk() {
   vesk_pid=$!
 }
 
-# Waits up to $2 seconds for vesk.exe to end with status $1.
-expect_exit() {
-  local status
-  for _ in $(seq $(($2 * 10))); do
+# Waits up to $1 seconds for vesk.exe to end by itself; sets vesk_status.
+wait_end() {
+  for _ in $(seq $(($1 * 10))); do
     kill -0 "$vesk_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$vesk_pid" 2>/dev/null && fail "vesk.exe still running after $2 s ($3)"
-  status=0
-  wait "$vesk_pid" || status=$?
-  [ "$status" -eq "$1" ] || fail "vesk.exe ended with status $status, expected $1 ($3)"
+  kill -0 "$vesk_pid" 2>/dev/null && fail "vesk.exe still running after $1 s ($2)"
+  vesk_status=0
+  wait "$vesk_pid" || vesk_status=$?
+}
+
+# Waits up to $2 seconds for vesk.exe to end with status $1.
+expect_exit() {
+  wait_end "$2" "$3"
+  [ "$vesk_status" -eq "$1" ] || fail "vesk.exe ended with status $vesk_status, expected $1 ($3)"
 }
 
 echo "wine tests: Quit in the setup dialog" >&2
@@ -211,6 +215,18 @@ dismiss_vsync_box
 wait_for_picture 200x200+1070+814 fullscreen
 xdotool key Escape
 expect_exit 0 20 "Escape pressed in full screen"
+
+# A mode the virtual screen does not have: the mode change is refused and the program ends
+# without showing its window.
+echo "wine tests: full screen in a mode the screen lacks" >&2
+start_vesk refused "$silent_home"
+dialog=$(wait_dialog)
+click_control "$dialog" 74 12 48 10  # Fullscreen, with 1024x768
+click_control "$dialog" 73 25 52 15  # Run
+wait_end 20 "refused display mode"
+read -r mean _ < <(screen_stats 960x680+20+40 "$work/refused.png")
+awk -v m="$mean" 'BEGIN { exit !(m < 0.01) }' || fail "a window was left on screen (mean brightness $mean)"
+echo "wine tests: refused mode ended the program, status $vesk_status" >&2
 
 # ---- Sound --------------------------------------------------------------------------------------
 # The show with the file as its device: the mix must reach it and must not be silent. The fast
