@@ -17,24 +17,9 @@ fail() {
   exit 1
 }
 
-# ---- Build --------------------------------------------------------------------------------------
-config=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
-        -DVESK_BENCH=OFF)
-[ -f "$song" ] && config+=(-DVESK_SONG_FILE="$song")
-cmake -S "$root" -B "$build" "${config[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
-
-# The executables need nothing beyond the DLLs every Windows system has.
-for exe in "$build"/bin/*.exe; do
-  while read -r dll; do
-    case "${dll,,}" in
-      kernel32.dll | user32.dll | gdi32.dll | opengl32.dll | glu32.dll | winmm.dll | msvcrt.dll | advapi32.dll) ;;
-      *) fail "$(basename "$exe") needs $dll" ;;
-    esac
-  done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
-done
-
 # ---- Wine and a display of our own --------------------------------------------------------------
+# Set up before building: a build step that runs one of the build's own programs goes through
+# Wine too (the cross-compiling emulator), and must find this prefix rather than ~/.wine.
 work=$build/wine-run
 rm -rf "$work"
 mkdir -p "$work"
@@ -77,6 +62,23 @@ fi
 wineserver -p 60 2>/dev/null || true  # one server for the whole run (or the one already up)
 # The first program of a session starts Wine's services; test discovery allows only 5 s per program.
 wine cmd.exe /c exit >/dev/null 2>&1
+
+# ---- Build --------------------------------------------------------------------------------------
+config=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+        -DVESK_BENCH=OFF)
+[ -f "$song" ] && config+=(-DVESK_SONG_FILE="$song")
+cmake -S "$root" -B "$build" "${config[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# The executables need nothing beyond the DLLs every Windows system has.
+for exe in "$build"/bin/*.exe; do
+  while read -r dll; do
+    case "${dll,,}" in
+      kernel32.dll | user32.dll | gdi32.dll | opengl32.dll | glu32.dll | winmm.dll | msvcrt.dll | advapi32.dll) ;;
+      *) fail "$(basename "$exe") needs $dll" ;;
+    esac
+  done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+done
 
 # ---- Unit tests ---------------------------------------------------------------------------------
 # The backend's device test plays a tone through wave-out into the ALSA file above.
