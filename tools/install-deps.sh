@@ -17,7 +17,7 @@ packages=(
   # outside XM players, run as references
   xmp openmpt123
   # the Windows build and its tests
-  g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
+  g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest
 )
 
 missing=()

@@ -1,0 +1,15 @@
+// The Windows GL headers need <windows.h> first (APIENTRY, WINGDIAPI). The multimedia header
+// comes here too, because it needs the `far` macro that is then taken away with `near`, `min`
+// and `max`: those collide with ordinary C++ names.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+#undef near
+#undef far
