@@ -139,19 +139,6 @@ bool enableVerticalSync() {
 
 }  // namespace
 
-const char* describe(WindowError error) {
-    switch (error) {
-    case WindowError::None: return "no error";
-    case WindowError::ClassRegistration: return "the window class could not be registered";
-    case WindowError::ThrowAwayWindow: return "the probe window could not be created";
-    case WindowError::PixelFormat: return "no pixel format with an OpenGL context";
-    case WindowError::DisplayMode: return "the display mode could not be changed";
-    case WindowError::Window: return "the window could not be created";
-    case WindowError::Context: return "the OpenGL context could not be created";
-    }
-    return "unknown error";
-}
-
 WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     HINSTANCE instance = ownModule();
     if (!registerWindowClass(instance)) return WindowError::ClassRegistration;
