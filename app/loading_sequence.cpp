@@ -5,6 +5,8 @@
 #include "app/app_state.h"
 #include "app/loading_bar.h"
 #include "platform/gl.h"
+#include "render/extension_loader.h"
+#include "render/shader_programs.h"
 
 namespace vesk {
 
@@ -16,6 +18,8 @@ void runLoadingSequence() {
     drawLoadingBar(0.05f);
 
     // Base textures, GL extensions and render targets, shader programs.
+    loadGLExtensions();
+    buildShaderPrograms();
     drawLoadingBar(0.1f);
 
     // The layer set and the five texture sets.

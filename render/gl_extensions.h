@@ -9,7 +9,7 @@ namespace vesk {
 struct GLExtensions {
     PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
 
-    // The framebuffer group; all eighteen must be present.
+    // The framebuffer group; all seventeen must be present.
     PFNGLISRENDERBUFFEREXTPROC glIsRenderbufferEXT = nullptr;
     PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
     PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT = nullptr;

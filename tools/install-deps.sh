@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libpng-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-apps imagemagick sox
+  xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # outside XM players, run as references

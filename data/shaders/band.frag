@@ -1,0 +1,1 @@
+uniform sampler2D tex;uniform int times;varying vec2 coord;void main(){ vec4 col = texture2D(tex, coord); col.r = min(abs(sin( (3.14159*1.0*col.r)/(1.0/float(times)*1.0) )), .4); col.g = abs(sin( (3.14159*1.0*col.g)/(1.0/float(times)*1.0) )); col.r = max(abs(sin( (3.14159*1.0*col.r)/(1.0/float(times)*1.0) )),0.450); gl_FragColor = col;}

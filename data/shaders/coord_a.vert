@@ -1,0 +1,1 @@
+varying vec2 coord;void main(void) {   coord = gl_MultiTexCoord0.xy;   gl_Position = ftransform();}

@@ -1,0 +1,1 @@
+varying vec2 coord;void main(void) {   gl_Position = ftransform();   coord = gl_MultiTexCoord0.xy;}

@@ -1,0 +1,1 @@
+uniform sampler2D texunit0;uniform sampler2D texunit1;uniform float displace_amount;uniform float alpha;varying vec2 coord;void main(){   vec2 offs = texture2D(texunit1, coord).xy;   vec4 col = texture2D(texunit0, coord+offs*displace_amount);   col *= alpha;    gl_FragColor = col;}

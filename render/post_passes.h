@@ -1,0 +1,21 @@
+// The post-processing passes: each frame one of displace, wave or copy draws sceneTexture (or a
+// given texture) into postTexture, then the band pass draws postTexture onto the window.
+// Each is a fixed sequence of GL state changes around one textured quad.
+#pragma once
+
+#include "platform/gl.h"
+
+namespace vesk {
+
+// sceneTexture read at the coordinate moved by the first two channels of `texture` times
+// `amount`; all four channels then scaled by `alpha`. Ends with the depth test on.
+void drawDisplacePass(GLuint texture, float amount, float alpha);
+// sceneTexture with each coordinate shifted by a sine of the other; outside the unit square
+// transparent white. Ends with the depth test on.
+void drawWavePass(float xfreq, float yfreq, float xphase, float yphase, float xamp, float yamp);
+// `texture` copied by fixed-function texturing. Leaves the depth test off and 2D texturing on.
+void drawCopyPass(GLuint texture);
+// postTexture onto the window through the banding program. Ends with the depth test on.
+void drawBandPass(int times);
+
+}  // namespace vesk

@@ -1,0 +1,107 @@
+# Shared steps of the end-to-end tests: a private Xvfb, the real executable, xdotool.
+# Sourced by the scenario scripts; BIN_DIR and XCLOSE come from CTest.
+set -euo pipefail
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$WORK/app.err" ] && { echo "--- stderr of the show:" >&2; cat "$WORK/app.err" >&2; }
+    exit 1
+}
+
+start_xvfb() {
+    exec 5>"$WORK/display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 +extension GLX -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$WORK/display")"
+}
+
+# start_app [ENV=VALUE ...]: starts the show in the background.
+start_app() {
+    env "$@" "$BIN_DIR/vesk" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+}
+
+# wait_window NAME-REGEX SECONDS: prints the id of the first visible window with that name.
+wait_window() {
+    local id=""
+    for _ in $(seq $(( $2 * 10 ))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$APP_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# click_in WINDOW X Y: a left click at (X, Y) of the window's client area.
+click_in() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $(( X + $2 )) $(( Y + $3 )) click 1
+}
+
+# wait_exit SECONDS: waits for the show to end and sets EXIT_STATUS ("still running" if it did not).
+# Not for $(...): only this shell can wait for its own child.
+wait_exit() {
+    EXIT_STATUS="still running"
+    for _ in $(seq $(( $1 * 10 ))); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$APP_PID" || EXIT_STATUS=$?
+            APP_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+# wait_titled TITLE SECONDS: the id of a top-level window with exactly that title. SDL's message
+# boxes set a title that xdotool's name search does not see, so the window tree is read instead.
+wait_titled() {
+    local id=""
+    for _ in $(seq $(( $2 * 10 ))); do
+        id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1; exit }')
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$APP_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# The VSYNC box shows where the driver offers no swap control (Xvfb's does not): dismiss it.
+dismiss_vsync_box() {
+    local box
+    box=$(wait_titled 'VSYNC!' "${1:-5}") || return 0
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove $(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))
+    xdotool key --window "$box" Return 2>/dev/null || true
+    sleep 0.3
+    # SDL's box takes Return as its default button; click OK too in case the key went astray.
+    if wait_titled 'VSYNC!' 1 >/dev/null; then
+        xdotool mousemove $(( X + WIDTH / 2 )) $(( Y + HEIGHT - 20 )) click 1
+    fi
+}
+
+# screenshot FILE: the whole screen.
+screenshot() { import -window root "$1"; }
+
+# mean_of FILE X Y W H: mean grey level 0..1 of a region.
+mean_of() { convert "$1" -crop "$4x$5+$2+$3" -colorspace Gray -format '%[fx:mean]' info:; }
+
+# distinct_colours FILE X Y W H: how many colours a region holds.
+distinct_colours() { convert "$1" -crop "$4x$5+$2+$3" -format '%k' info:; }
