@@ -8,9 +8,16 @@
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"
 #include "app/startup_seeds.h"
+#include "music/audio_output.h"
+#include "music/embedded_module.h"
+#include "music/player.h"
+#include "music/xm_loader.h"
 #include "platform/platform.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace vesk {
 namespace {
@@ -18,6 +25,22 @@ namespace {
 int fail(const char* what) {
     std::fprintf(stderr, "vesk: %s\n", what);
     return 1;
+}
+
+// The player's arrangement is over: the show ends here, from the mixing thread, with status 0.
+void endShow(Module&) { platform::exitProcess(0); }
+
+long long wallClockMs() {
+    using namespace std::chrono;
+    return static_cast<long long>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// Debug aid for the end-to-end tests, not a feature: with VESK_TRACE_POSITION=1 the wall-clock
+// millisecond at which loading finished goes to stderr (song.cpp adds the position changes).
+void traceLoadingDone() {
+    const char* trace = std::getenv("VESK_TRACE_POSITION");
+    if (!trace || std::string(trace) != "1") return;
+    std::fprintf(stderr, "vesk-trace: loading-done %lld\n", wallClockMs());
 }
 
 }  // namespace
@@ -40,11 +63,24 @@ int runPresentation() {
         return 1;
     }
 
+    if (appState.musicEnabled) {
+        std::string reason;
+        if (!loadModule(&appState.module, &reason)) return fail(("the song cannot be loaded: " + reason).c_str());
+        setArrangementEndHook(endShow);
+    }
+
     drawStartupSeeds(appState, platform::calendarSeconds());
     runLoadingSequence();
+    traceLoadingDone();
 
+    if (appState.musicEnabled) {
+        startPlayback(appState.module);
+        // Without a sound device the song plays against the silent sink, so the pictures still follow it.
+        if (playbackIsSilent()) std::fprintf(stderr, "vesk: no sound device; the show runs silently\n");
+    }
     appState.frameClock.start();
     runMainLoop(mainLoopIo());
+    if (appState.musicEnabled) releaseModule(appState.module);
     return 0;
 }
 
