@@ -14,3 +14,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
+
+# The playback tests again under ThreadSanitizer: the mixing thread and the position reads.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=thread -DVESK_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target audio_output_tests
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
