@@ -3,8 +3,6 @@
 // position records. Both cross the threads as atomics; nothing else is shared.
 #include "music/audio_output.h"
 
-#include <thread>
-
 #include "music/module_source.h"
 #include "music/player.h"
 #include "platform/platform.h"
@@ -53,7 +51,7 @@ bool AudioOutput::start(Module* module) {
 bool AudioOutput::stop(Module* module) {
     if (!module) return false;
     stopRequested_.store(true);
-    while (mixerBusy_.load()) std::this_thread::yield();
+    while (mixerBusy_.load()) services_.sleepMs(1);
     if (threadStarted_) {
         while (!threadFinished_.load()) services_.sleepMs(STOP_WAIT_MS);
         threadStarted_ = false;
