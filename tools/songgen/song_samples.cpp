@@ -55,8 +55,10 @@ void lowPass(std::vector<double>& wave, double rate, Cutoff cutoffHz) {
 
 // [drums]
 
+constexpr double DRUM_RATE = 22050;
+
 xmw::SampleSpec kick() {
-    const double rate = 22050;
+    const double rate = DRUM_RATE;
     const int count = static_cast<int>(rate * 0.22);
     std::vector<double> wave(static_cast<size_t>(count));
     double phase = 0;
@@ -73,38 +75,31 @@ xmw::SampleSpec kick() {
     return toSample(wave, 124);
 }
 
-xmw::SampleSpec snare() {
-    const double rate = 22050;
-    const int count = static_cast<int>(rate * 0.18);
-    std::vector<double> wave(static_cast<size_t>(count));
+// Noise tilted toward the top by subtracting `tilt` times the previous value (1: only the highs),
+// decaying by e every 1 / `decayPerSecond` seconds.
+std::vector<double> noiseBurst(double seconds, double tilt, double decayPerSecond) {
+    std::vector<double> wave(static_cast<size_t>(DRUM_RATE * seconds));
     Noise noise;
     double previous = 0;
-    for (int i = 0; i < count; ++i) {
-        const double t = i / rate;
+    for (size_t i = 0; i < wave.size(); ++i) {
         const double n = noise.next();
-        const double bright = n - 0.6 * previous;  // a first-order high-pass tilt on the rattle
+        wave[i] = (n - tilt * previous) * std::exp(-static_cast<double>(i) / DRUM_RATE * decayPerSecond);
         previous = n;
-        const double rattle = bright * std::exp(-t * 22.0);
-        const double body = std::sin(2 * PI * 185.0 * t) * std::exp(-t * 35.0);
-        wave[static_cast<size_t>(i)] = 0.75 * rattle + 0.7 * body;
+    }
+    return wave;
+}
+
+// A rattle over a short tone body.
+xmw::SampleSpec snare() {
+    std::vector<double> wave = noiseBurst(0.18, 0.6, 22.0);
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / DRUM_RATE;
+        wave[i] = 0.75 * wave[i] + 0.7 * std::sin(2 * PI * 185.0 * t) * std::exp(-t * 35.0);
     }
     return toSample(wave, 120);
 }
 
-xmw::SampleSpec hat() {
-    const double rate = 22050;
-    const int count = static_cast<int>(rate * 0.05);
-    std::vector<double> wave(static_cast<size_t>(count));
-    Noise noise;
-    double previous = 0;
-    for (int i = 0; i < count; ++i) {
-        const double t = i / rate;
-        const double n = noise.next();
-        wave[static_cast<size_t>(i)] = (n - previous) * std::exp(-t * 70.0);  // differenced: only the top end
-        previous = n;
-    }
-    return toSample(wave, 110);
-}
+xmw::SampleSpec hat() { return toSample(noiseBurst(0.05, 1.0, 70.0), 110); }
 
 // [tonal]
 
@@ -224,9 +219,9 @@ void tuneSample(xmw::SampleSpec& sample, double recordedHz, double rootHz, doubl
 std::vector<xmw::InstrumentSpec> buildInstruments() {
     // Drums play their recordings at the recorded rate on C-4.
     xmw::SampleSpec k = kick(), s = snare(), h = hat();
-    tuneSample(k, 22050, 1, 1);
-    tuneSample(s, 22050, 1, 1);
-    tuneSample(h, 22050, 1, 1);
+    tuneSample(k, DRUM_RATE, 1, 1);
+    tuneSample(s, DRUM_RATE, 1, 1);
+    tuneSample(h, DRUM_RATE, 1, 1);
 
     // Tonal samples: C-4 sounds as C4; the bass and lead periods give their root exactly.
     xmw::SampleSpec b = bass(16726, 64);
