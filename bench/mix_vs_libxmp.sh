@@ -2,12 +2,12 @@
 # Mixing speed against libxmp: renders a many-channel module to WAV with xmrender --plain and with
 # xmp (linear interpolation) and prints both times and the speed ratio (libxmp's time / ours; the
 # goal is at least 1). Then times xmrender --show on the embedded song against its playing time
-# (the goal is under 1 %). Usage: bench/mix_vs_libxmp.sh [module.xm]; without one, xmwide writes a
-# 32-channel module.
+# (the goal is under 1 %). Usage: bench/mix_vs_libxmp.sh [module.xm]; without one, xmbench writes
+# the 32-channel benchmark module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target xmrender xmwide song_xm >/dev/null
+cmake --build "$build" --target xmrender xmbench song_xm >/dev/null
 xmrender="$build/bin/xmrender"
 song="$build/data/song.xm"
 work=$(mktemp -d)
@@ -16,8 +16,8 @@ command -v xmp >/dev/null || { echo "xmp (Debian package xmp) is not installed" 
 
 module=${1:-}
 if [[ -z "$module" ]]; then
-  module="$work/wide32.xm"
-  "$build/bin/xmwide" "$module" 32 32  # 32 channels, about 25 s of music
+  module="$work/busy32.xm"
+  "$build/bin/xmbench" --write-busy "$module" 64  # 32 channels, about 93 s of music
 fi
 
 best() {  # best wall time of five runs of "$@", in seconds

@@ -33,7 +33,7 @@ void arrangePlain(Module& module) {
     module.nextOrder = module.order + 1;
     if (module.nextOrder >= module.songLength) {
         module.nextOrder = 0;
-        reportArrangementEnd(module);
+        module.endPending = true;  // reported when order 0 comes round again
     }
 }
 

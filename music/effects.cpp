@@ -201,6 +201,31 @@ void applyTremor(Channel& channel) {
     channel.updateFlags |= VOLUME_CHANGED;
 }
 
+namespace {
+
+// The volume-column slides that act alike on every tick of the row: 6x/7x volume, Dx/Ex panning.
+// False for any other byte.
+bool volumeColumnSlide(Channel& channel, uint8_t volumeByte) {
+    const uint8_t y = lowNibble(volumeByte);
+    switch (highNibble(volumeByte)) {
+        case 0x6: volumeDown(channel, y); break;
+        case 0x7: volumeUp(channel, y); break;
+        case 0xD:
+            channel.panning -= y;  // not limited: updateVoice clamps the final pan
+            channel.updateFlags |= PANNING_CHANGED;
+            return true;
+        case 0xE:
+            channel.panning += y;
+            channel.updateFlags |= PANNING_CHANGED;
+            return true;
+        default: return false;
+    }
+    channel.updateFlags |= VOLUME_CHANGED;
+    return true;
+}
+
+}  // namespace
+
 void volumeColumnFirstTick(Channel& channel, uint8_t volumeByte) {
     const uint8_t y = lowNibble(volumeByte);
     if (volumeByte >= 0x10 && volumeByte <= 0x50) {
@@ -208,29 +233,14 @@ void volumeColumnFirstTick(Channel& channel, uint8_t volumeByte) {
         channel.updateFlags |= VOLUME_CHANGED;
         return;
     }
+    if (volumeColumnSlide(channel, volumeByte)) return;
     switch (highNibble(volumeByte)) {
-        case 0x6:
-        case 0x8:
-            volumeDown(channel, y);
-            channel.updateFlags |= VOLUME_CHANGED;
-            break;
-        case 0x7:
-        case 0x9:
-            volumeUp(channel, y);
-            channel.updateFlags |= VOLUME_CHANGED;
-            break;
+        case 0x8:  // fine slides: the 6x / 7x slide, on the first tick only
+        case 0x9: volumeColumnSlide(channel, static_cast<uint8_t>(volumeByte - 0x20)); break;
         case 0xA: channel.vibSpeed = y; break;
         case 0xB: channel.vibDepth = y; break;
         case 0xC:
             channel.panning = y * 16;
-            channel.updateFlags |= PANNING_CHANGED;
-            break;
-        case 0xD:
-            channel.panning -= y;
-            channel.updateFlags |= PANNING_CHANGED;
-            break;
-        case 0xE:
-            channel.panning += y;
             channel.updateFlags |= PANNING_CHANGED;
             break;
         case 0xF:
@@ -245,28 +255,12 @@ void volumeColumnFirstTick(Channel& channel, uint8_t volumeByte) {
 }
 
 void volumeColumnLaterTick(Channel& channel, uint8_t volumeByte) {
-    const uint8_t y = lowNibble(volumeByte);
+    if (volumeColumnSlide(channel, volumeByte)) return;
     switch (highNibble(volumeByte)) {
-        case 0x6:
-            volumeDown(channel, y);
-            channel.updateFlags |= VOLUME_CHANGED;
-            break;
-        case 0x7:
-            volumeUp(channel, y);
-            channel.updateFlags |= VOLUME_CHANGED;
-            break;
         case 0xB:
-            channel.vibDepth = y;
+            channel.vibDepth = lowNibble(volumeByte);
             applyVibrato(channel);
             advanceVibrato(channel);
-            break;
-        case 0xD:
-            channel.panning -= y;
-            channel.updateFlags |= PANNING_CHANGED;
-            break;
-        case 0xE:
-            channel.panning += y;
-            channel.updateFlags |= PANNING_CHANGED;
             break;
         case 0xF: tonePortamento(channel); break;
         default: break;

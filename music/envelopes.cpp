@@ -5,12 +5,12 @@
 
 namespace vesk {
 
-EnvelopeSpec volumeEnvelopeOf(const Instrument& instrument) {
+EnvelopeShape volumeEnvelopeOf(const Instrument& instrument) {
     return {instrument.volumeEnvelope.data(), instrument.volumePointCount, instrument.volumeSustain,
             instrument.volumeLoopStart, instrument.volumeLoopEnd, instrument.volumeEnvelopeFlags};
 }
 
-EnvelopeSpec panningEnvelopeOf(const Instrument& instrument) {
+EnvelopeShape panningEnvelopeOf(const Instrument& instrument) {
     return {instrument.panningEnvelope.data(), instrument.panningPointCount, instrument.panningSustain,
             instrument.panningLoopStart, instrument.panningLoopEnd, instrument.panningEnvelopeFlags};
 }
@@ -33,7 +33,7 @@ int32_t slopeBetween(const EnvelopePoint& from, const EnvelopePoint& to) {
 
 }  // namespace
 
-void stepEnvelope(const EnvelopeSpec& env, EnvelopeState s, bool released) {
+void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
     // The loader guarantees pointCount <= 12 and a loop start below the last point, so every index
     // read here stays inside the table.
     const int n = env.pointCount;
@@ -107,7 +107,9 @@ void applyAutoVibrato(Channel& channel, const Instrument& instrument) {
     if (channel.autoVibratoSweepPos > instrument.vibratoSweep) channel.autoVibratoSweepPos = instrument.vibratoSweep;
     channel.autoVibratoPos += instrument.vibratoRate;
     if (channel.autoVibratoPos > 255) channel.autoVibratoPos -= 256;
-    channel.updateFlags |= PERIOD_CHANGED;
+    // Without depth only the positions move: the period update that a note delay or a tone
+    // portamento held back stays held back (pinned by the note-delay test).
+    if (instrument.vibratoDepth != 0) channel.updateFlags |= PERIOD_CHANGED;
 }
 
 }  // namespace vesk

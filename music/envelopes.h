@@ -8,7 +8,7 @@
 namespace vesk {
 
 // One envelope's view of an instrument and of a channel's progress through it.
-struct EnvelopeSpec {
+struct EnvelopeShape {
     const EnvelopePoint* points;
     int pointCount;
     int sustain, loopStart, loopEnd;
@@ -24,13 +24,13 @@ struct EnvelopeState {
     uint8_t& done;
 };
 
-EnvelopeSpec volumeEnvelopeOf(const Instrument& instrument);
-EnvelopeSpec panningEnvelopeOf(const Instrument& instrument);
+EnvelopeShape volumeEnvelopeOf(const Instrument& instrument);
+EnvelopeShape panningEnvelopeOf(const Instrument& instrument);
 EnvelopeState volumeEnvelopeStateOf(Channel& channel);
 EnvelopeState panningEnvelopeStateOf(Channel& channel);
 
 // One tick of an envelope; `released` is the channel's key-off (a sustain point holds until then).
-void stepEnvelope(const EnvelopeSpec& envelope, EnvelopeState state, bool released);
+void stepEnvelope(const EnvelopeShape& envelope, EnvelopeState state, bool released);
 
 // Effect Lxx: moves the volume envelope to tick `position`.
 void setVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, int32_t position);

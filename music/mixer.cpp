@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vesk {
 
 namespace {
@@ -48,17 +52,50 @@ void setUpRamp(Voice& voice) {
     }
 }
 
-inline float interpolate(const int16_t* data, uint64_t position) {
+// data[i] + (data[i + 1] − data[i]) × t on the float copy of the 16-bit values (exact integers, so the
+// difference is exact too).
+inline float interpolate(const float* data, uint64_t position) {
     const auto i = static_cast<uint32_t>(position >> 32);
     const float t = static_cast<float>(static_cast<uint32_t>(position)) * FRACTION_SCALE;
-    const int32_t a = data[i];
-    return static_cast<float>(a) + static_cast<float>(data[i + 1] - a) * t;
+    const float a = data[i];
+    return a + (data[i + 1] - a) * t;
 }
 
-// Constant weights; two frames per pass.
-uint64_t mixRun(const int16_t* data, uint64_t position, uint64_t delta, float* out, int frames, float left,
+// Constant weights. With SSE, four frames per pass: the same operations element by element as the
+// plain loop (the fraction is converted as high and low halves whose sum rounds once, exactly like
+// the direct conversion), so both give identical floats; pinned by the reference-mix test.
+uint64_t mixRun(const float* data, uint64_t position, uint64_t delta, float* out, int frames, float left,
                 float right) {
     int k = 0;
+#if defined(__SSE2__)
+    const __m128 weights = _mm_setr_ps(left, right, left, right);
+    const __m128 halfScale = _mm_set1_ps(65536.0f);
+    const __m128 fractionScale = _mm_set1_ps(FRACTION_SCALE);
+    const __m128i lowHalf = _mm_set1_epi32(0xFFFF);
+    for (; k + 3 < frames; k += 4) {
+        const uint64_t p0 = position;
+        const uint64_t p1 = p0 + delta;
+        const uint64_t p2 = p1 + delta;
+        const uint64_t p3 = p2 + delta;
+        position = p3 + delta;
+        const auto i0 = static_cast<uint32_t>(p0 >> 32), i1 = static_cast<uint32_t>(p1 >> 32);
+        const auto i2 = static_cast<uint32_t>(p2 >> 32), i3 = static_cast<uint32_t>(p3 >> 32);
+        const __m128 a = _mm_setr_ps(data[i0], data[i1], data[i2], data[i3]);
+        const __m128 b = _mm_setr_ps(data[i0 + 1], data[i1 + 1], data[i2 + 1], data[i3 + 1]);
+        const __m128i fraction =
+            _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(p0)), static_cast<int32_t>(static_cast<uint32_t>(p1)),
+                           static_cast<int32_t>(static_cast<uint32_t>(p2)), static_cast<int32_t>(static_cast<uint32_t>(p3)));
+        const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fraction, 16)), halfScale);
+        const __m128 low = _mm_cvtepi32_ps(_mm_and_si128(fraction, lowHalf));
+        const __m128 t = _mm_mul_ps(_mm_add_ps(high, low), fractionScale);
+        const __m128 sampleValues = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), t));
+        const __m128 first = _mm_unpacklo_ps(sampleValues, sampleValues);
+        const __m128 second = _mm_unpackhi_ps(sampleValues, sampleValues);
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(first, weights)));
+        _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(second, weights)));
+        out += 8;
+    }
+#endif
     for (; k + 1 < frames; k += 2) {
         const float s0 = interpolate(data, position);
         position += delta;
@@ -79,7 +116,7 @@ uint64_t mixRun(const int16_t* data, uint64_t position, uint64_t delta, float* o
     return position;
 }
 
-uint64_t mixRampedRun(const int16_t* data, uint64_t position, uint64_t delta, float* out, int frames, float& left,
+uint64_t mixRampedRun(const float* data, uint64_t position, uint64_t delta, float* out, int frames, float& left,
                       float& right, float stepLeft, float stepRight) {
     for (int k = 0; k < frames; ++k) {
         const float s = interpolate(data, position);
@@ -142,7 +179,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
     int remaining = frames;
     while (remaining > 0 && voice.sample) {
         const Sample& sample = *voice.sample;
-        if (!sample.data && sample.loopEnd() != 0) {  // nothing to read: end it as a one-shot would
+        if (!sample.mixData && sample.loopEnd() != 0) {  // nothing to read: end it as a one-shot would
             voice.sample = nullptr;
             voice.setPosition(0);
             return;
@@ -168,7 +205,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
         if (ramping) {
             float left = static_cast<float>(voice.curGainLeft) / 256.0f / 255.0f;
             float right = static_cast<float>(voice.curGainRight) / 256.0f / 255.0f;
-            voice.setPosition(mixRampedRun(sample.data, start, delta, out, run, left, right, voice.rampStepLeft,
+            voice.setPosition(mixRampedRun(sample.mixData, start, delta, out, run, left, right, voice.rampStepLeft,
                                            voice.rampStepRight));
             voice.curGainLeft = static_cast<int32_t>(std::lrintf(left * 255.0f * 256.0f));
             voice.curGainRight = static_cast<int32_t>(std::lrintf(right * 255.0f * 256.0f));
@@ -183,7 +220,7 @@ void mixVoice(Voice& voice, float* out, int frames) {
             // Silent (a faded-out partner still running its loop): only the position moves.
             voice.setPosition(start + delta * static_cast<uint64_t>(run));
         } else {
-            voice.setPosition(mixRun(sample.data, start, delta, out, run, static_cast<float>(voice.gainLeft) / 255.0f,
+            voice.setPosition(mixRun(sample.mixData, start, delta, out, run, static_cast<float>(voice.gainLeft) / 255.0f,
                                      static_cast<float>(voice.gainRight) / 255.0f));
         }
         out += 2 * run;

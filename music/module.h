@@ -50,9 +50,17 @@ struct Sample {
     uint8_t loopMode = 0;           // LoopMode; 0 only on emptySample
     int8_t relativeNote = 0;        // semitones
     std::vector<int16_t> storage;   // owns what `data` points at
+    // The same values as floats, guard included: what the mixer reads (the values are small integers,
+    // so interpolating them is exactly the same as interpolating the 16-bit data, only cheaper).
+    const float* mixData = nullptr;
+    std::vector<float> mixStorage;
 
     uint32_t loopEnd() const { return loopStart + loopLength; }
 };
+
+// Points `data` at `storage` (length + GUARD_SAMPLES values, guard already set) and makes the float
+// copy the mixer reads. Call again whenever the storage changes.
+void attachSampleData(Sample& sample);
 
 // Every field zero: no data, loop end 0. Fills unused slots and stands in for bad instrument numbers.
 extern Sample emptySample;  // never written: effect E5 skips it
@@ -164,6 +172,7 @@ struct Module {
 
     ArrangementMode arrangement = ArrangementMode::Show;
     bool endReached = false;  // set when the arrangement reports its end
+    bool endPending = false;  // plain mode: the end is reported when the song actually loops
     bool positionJumpInRow = false;  // a B effect came earlier in the current row
     // Seconds of the calendar clock, for seeding the generator at the first row.
     int64_t (*calendarSeconds)() = nullptr;

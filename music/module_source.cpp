@@ -1,7 +1,8 @@
 // The installable module source and the in-memory file that reads the embedded module.
 #include "music/module_source.h"
 
-#include <atomic>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/memory.h"
@@ -58,7 +59,8 @@ int closeResourceFile(void* handle) {
 int32_t readResourceFile(void* destination, int32_t byteCount, void* handle) {
     auto* file = static_cast<ResourceFile*>(handle);
     int32_t n = byteCount;
-    if (file->position + n >= file->size) n = file->size - file->position;
+    // Compared in 64 bits so that a huge count cannot overflow the sum.
+    if (int64_t{file->position} + n >= file->size) n = file->size - file->position;
     if (n <= 0) return 0;  // also refuses a negative count, which would otherwise copy backwards
     std::memcpy(destination, file->data + file->position, static_cast<size_t>(n));
     file->position += n;
@@ -69,8 +71,8 @@ void* seekResourceFile(void* handle, int32_t offset, uint8_t origin) {
     auto* file = static_cast<ResourceFile*>(handle);
     switch (origin) {
         case 0: file->position = offset; break;
-        case 1: file->position += offset; break;
-        case 2: file->position = file->size + offset; break;
+        case 1: file->position = static_cast<int32_t>(std::clamp<int64_t>(int64_t{file->position} + offset, INT32_MIN, INT32_MAX)); break;
+        case 2: file->position = static_cast<int32_t>(std::clamp<int64_t>(int64_t{file->size} + offset, INT32_MIN, INT32_MAX)); break;
         default: break;
     }
     if (file->position > file->size) file->position = file->size;

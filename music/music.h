@@ -13,8 +13,10 @@
 //   period   a note's pitch as the player computes with it: lower is higher, in the linear table
 //            64 units per semitone; turned into a frequency for the voice every tick it changes.
 //
-// Use: install a module source (e.g. setResourceBytes + installResourceFileSource), createModule("XM"),
-// resetPlayback, then mixSegment into a MixRing as often as needed.
+// Use: install a module source (e.g. setResourceBytes + installResourceFileSource), createModule("XM")
+// (with a reason string for files it refuses), choose the arrangement (the show's by default, or
+// ArrangementMode::Plain for tools), resetPlayback, then mixSegment into a MixRing as often as needed;
+// setArrangementEndHook says what happens when the arrangement is over.
 #pragma once
 
 #include "music/effects.h"

@@ -50,7 +50,7 @@ void randomVibrato(Module& module, Channel& channel, NoteCell& cell) {
     cell.effect = EFFECT_VIBRATO;
 }
 
-void stepEnvelopes(Channel& channel, const Instrument& instrument) {
+void stepVolumeEnvelope(Channel& channel, const Instrument& instrument) {
     if ((instrument.volumeEnvelopeFlags & ENVELOPE_ON) && !channel.volEnvDone) {
         stepEnvelope(volumeEnvelopeOf(instrument), volumeEnvelopeStateOf(channel), channel.keyOff != 0);
         channel.updateFlags |= VOLUME_CHANGED;
@@ -93,6 +93,7 @@ void resetPlayback(Module& module) {
     module.tick = 0;
     module.patternDelayTicks = 0;
     module.endReached = false;
+    module.endPending = false;
     setBpm(module, module.defaultBpm);
     for (int c = 0; c < CHANNEL_LIMIT; ++c) {
         module.channels[static_cast<size_t>(c)] = Channel{};
@@ -215,7 +216,7 @@ void startRow(Module& module) {
         if (cell.volume != 0) volumeColumnFirstTick(channel, cell.volume);
         if (cell.note == KEY_OFF || cell.effect == EFFECT_KEY_OFF) channel.keyOff = 1;
 
-        stepEnvelopes(channel, instrument);
+        stepVolumeEnvelope(channel, instrument);
         // A released note without a volume envelope falls silent at once.
         if (!(instrument.volumeEnvelopeFlags & ENVELOPE_ON) && channel.keyOff) channel.envVolume = 0;
         stepPanningEnvelope(channel, instrument);
@@ -236,7 +237,7 @@ void continueRow(Module& module) {
         channel.volumeDelta = 0;
         channel.periodDelta = 0;
         channel.updateFlags = 0;
-        stepEnvelopes(channel, instrument);
+        stepVolumeEnvelope(channel, instrument);
         stepPanningEnvelope(channel, instrument);
         fadeOut(channel, instrument);
         volumeColumnLaterTick(channel, cell.volume);
@@ -250,12 +251,17 @@ void processTick(Module& module) {
     if (module.tick != 0) {
         continueRow(module);
     } else {
+        if (module.endPending) {
+            // Plain mode: the song ended (or jumped back) with the previous row; it loops from here.
+            module.endPending = false;
+            reportArrangementEnd(module);
+        }
         if (module.nextOrder >= 0) module.order = module.nextOrder;
         if (module.nextRow >= 0) module.row = module.nextRow;
         startRow(module);
         if (module.arrangement == ArrangementMode::Plain && module.nextOrder >= 0 &&
             module.nextOrder <= module.order) {
-            reportArrangementEnd(module);  // a jump back: the song loops from here on
+            module.endPending = true;  // a jump back
         }
         if (module.nextRow == -1) {
             module.nextRow = module.row + 1;

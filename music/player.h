@@ -34,8 +34,9 @@ void resetInstrumentState(Channel& channel, const Sample& sample);
 void updateVoice(Channel& channel, const Sample& sample, Module& module);
 
 // [arrangement]
-// Called with the Module when the arrangement is over: in the show after the finale (the
-// presentation ends the process there), in plain mode when the song ends or loops back. Null: none.
+// Called with the Module when the arrangement is over: in the show at the natural end after the
+// finale (the presentation ends the process there); in plain mode on the tick that would start the
+// song again or follow a jump back, so everything before it has been played. Null: none.
 using ArrangementEndHook = void (*)(Module& module);
 void setArrangementEndHook(ArrangementEndHook hook);
 

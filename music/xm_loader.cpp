@@ -15,6 +15,12 @@ namespace vesk {
 Sample emptySample{};
 const Instrument emptyInstrument{};
 
+void attachSampleData(Sample& sample) {
+    sample.data = sample.storage.empty() ? nullptr : sample.storage.data();
+    sample.mixStorage.assign(sample.storage.begin(), sample.storage.end());
+    sample.mixData = sample.mixStorage.empty() ? nullptr : sample.mixStorage.data();
+}
+
 namespace {
 
 int64_t systemCalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -230,7 +236,7 @@ bool readSampleData(Sample& sample, ByteReader& reader, std::string& reason) {
     const uint32_t loopEnd = sample.loopEnd();
     if (sample.loopMode == LOOP_PINGPONG) data[loopEnd] = data[loopEnd - 1];
     if (sample.loopMode == LOOP_FORWARD) data[loopEnd] = data[sample.loopStart];
-    sample.data = data;
+    attachSampleData(sample);
     return true;
 }
 

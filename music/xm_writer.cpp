@@ -25,7 +25,7 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> encodeCells(const PatternSpec& pattern) {
+std::vector<uint8_t> encodeCells(const XmPattern& pattern) {
     ByteWriter out;
     for (const Cell& c : pattern.cells) {
         if (pattern.unpacked) {
@@ -48,7 +48,7 @@ std::vector<uint8_t> encodeCells(const PatternSpec& pattern) {
     return out.bytes;
 }
 
-bool allEmpty(const PatternSpec& pattern) {
+bool allEmpty(const XmPattern& pattern) {
     for (const Cell& c : pattern.cells) {
         if (c.note || c.instrument || c.volume || c.effect || c.param) return false;
     }
@@ -67,7 +67,7 @@ uint8_t pointCount(const Envelope& envelope) {
     return envelope.pointCount ? *envelope.pointCount : static_cast<uint8_t>(envelope.points.size());
 }
 
-std::vector<uint8_t> sampleData(const SampleSpec& sample) {
+std::vector<uint8_t> sampleData(const XmSample& sample) {
     if (sample.rawData) return *sample.rawData;
     ByteWriter out;
     int previous = 0;
@@ -85,15 +85,15 @@ std::vector<uint8_t> sampleData(const SampleSpec& sample) {
 }  // namespace
 
 int XmSong::addPattern(int rows) {
-    PatternSpec pattern;
+    XmPattern pattern;
     pattern.rows = rows;
     pattern.cells.assign(static_cast<size_t>(rows * channels), Cell{});
     patterns.push_back(pattern);
     return static_cast<int>(patterns.size()) - 1;
 }
 
-int XmSong::addInstrument(const SampleSpec& sample) {
-    InstrumentSpec instrument;
+int XmSong::addInstrument(const XmSample& sample) {
+    XmInstrument instrument;
     instrument.samples.push_back(sample);
     instruments.push_back(instrument);
     return static_cast<int>(instruments.size());
@@ -120,7 +120,7 @@ std::vector<uint8_t> writeXm(const XmSong& song) {
     // A header size other than 276 moves where the patterns start: pad or cut to match.
     out.bytes.resize(60 + song.headerSize, 0);
 
-    for (const PatternSpec& pattern : song.patterns) {
+    for (const XmPattern& pattern : song.patterns) {
         std::vector<uint8_t> data = pattern.rawData ? *pattern.rawData : allEmpty(pattern) ? std::vector<uint8_t>{}
                                                                                            : encodeCells(pattern);
         out.u32(pattern.headerLength);
@@ -131,7 +131,7 @@ std::vector<uint8_t> writeXm(const XmSong& song) {
         out.raw(data);
     }
 
-    for (const InstrumentSpec& instrument : song.instruments) {
+    for (const XmInstrument& instrument : song.instruments) {
         const bool hasSamples = !instrument.samples.empty();
         const uint32_t headerSize = instrument.headerSize ? *instrument.headerSize : hasSamples ? 263u : 29u;
         const size_t start = out.bytes.size();
@@ -163,7 +163,7 @@ std::vector<uint8_t> writeXm(const XmSong& song) {
         // The header runs to `headerSize` bytes from its start (padded, or cut when it lies short).
         out.bytes.resize(start + headerSize, 0);
 
-        for (const SampleSpec& sample : instrument.samples) {
+        for (const XmSample& sample : instrument.samples) {
             const uint32_t bytesPerValue = sample.sixteenBit ? 2 : 1;
             out.u32(sample.lengthBytes ? *sample.lengthBytes : static_cast<uint32_t>(sample.values.size()) * bytesPerValue);
             out.u32(sample.loopStartBytes ? *sample.loopStartBytes : sample.loopStart * bytesPerValue);
@@ -176,13 +176,13 @@ std::vector<uint8_t> writeXm(const XmSong& song) {
             out.u8(0);
             out.text("sample", 22);
         }
-        for (const SampleSpec& sample : instrument.samples) out.raw(sampleData(sample));
+        for (const XmSample& sample : instrument.samples) out.raw(sampleData(sample));
     }
     return out.bytes;
 }
 
-SampleSpec squareSample(int count, int period, int16_t amplitude, bool sixteenBit) {
-    SampleSpec sample;
+XmSample squareSample(int count, int period, int16_t amplitude, bool sixteenBit) {
+    XmSample sample;
     sample.sixteenBit = sixteenBit;
     for (int i = 0; i < count; ++i) {
         sample.values.push_back(static_cast<int16_t>((i % period) < period / 2 ? amplitude : -amplitude));
@@ -190,8 +190,8 @@ SampleSpec squareSample(int count, int period, int16_t amplitude, bool sixteenBi
     return sample;
 }
 
-SampleSpec constantSample(int count, int16_t value, bool sixteenBit) {
-    SampleSpec sample;
+XmSample constantSample(int count, int16_t value, bool sixteenBit) {
+    XmSample sample;
     sample.sixteenBit = sixteenBit;
     sample.values.assign(static_cast<size_t>(count), value);
     return sample;

@@ -24,7 +24,7 @@ struct Cell {
     uint8_t param = 0;
 };
 
-struct PatternSpec {
+struct XmPattern {
     int rows = 64;
     std::vector<Cell> cells;  // rows × channels, row-major; filled by XmSong::addPattern
     // Raw overrides for malformed files.
@@ -43,7 +43,7 @@ struct Envelope {
     std::optional<uint8_t> pointCount;  // default: points.size()
 };
 
-struct SampleSpec {
+struct XmSample {
     std::vector<int16_t> values;  // plain (not delta-coded) values; 8-bit samples use the low byte range
     bool sixteenBit = false;
     uint8_t loopType = 0;  // 0 none, 1 forward, 2 ping-pong (bits as the file stores them)
@@ -56,8 +56,8 @@ struct SampleSpec {
     std::optional<std::vector<uint8_t>> rawData;  // replaces the delta-coded data
 };
 
-struct InstrumentSpec {
-    std::vector<SampleSpec> samples;
+struct XmInstrument {
+    std::vector<XmSample> samples;
     std::vector<uint8_t> keymap;  // 96 entries; default all 0 (first sample)
     Envelope volumeEnvelope, panningEnvelope;
     uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
@@ -71,8 +71,8 @@ struct XmSong {
     int speed = 6;
     int bpm = 125;
     std::vector<uint8_t> orders{0};
-    std::vector<PatternSpec> patterns;
-    std::vector<InstrumentSpec> instruments;
+    std::vector<XmPattern> patterns;
+    std::vector<XmInstrument> instruments;
     // Raw overrides for malformed files.
     std::optional<int> songLength, channelCount, patternCount, instrumentCount;
     uint32_t headerSize = 276;
@@ -83,14 +83,14 @@ struct XmSong {
         return patterns[static_cast<size_t>(pattern)].at(row, channel, channels);
     }
     // An instrument of one sample; returns its 1-based number as cells use it.
-    int addInstrument(const SampleSpec& sample);
+    int addInstrument(const XmSample& sample);
 };
 
 std::vector<uint8_t> writeXm(const XmSong& song);
 
 // Handy samples: `count` values of a square wave of period `period` at `amplitude`.
-SampleSpec squareSample(int count, int period, int16_t amplitude, bool sixteenBit = true);
+XmSample squareSample(int count, int period, int16_t amplitude, bool sixteenBit = true);
 // `count` values all equal to `value`.
-SampleSpec constantSample(int count, int16_t value, bool sixteenBit = true);
+XmSample constantSample(int count, int16_t value, bool sixteenBit = true);
 
 }  // namespace vesk::xmw

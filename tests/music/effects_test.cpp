@@ -13,11 +13,7 @@ using test::TickState;
 using test::traceTicks;
 using xmw::C4;
 
-// One channel, a C-4 on row 0 with the given cells after it.
-struct Row {
-    xmw::Cell cell;
-};
-
+// One channel whose rows 0, 1, ... hold the given cells.
 xmw::XmSong songWithRows(const std::vector<xmw::Cell>& rows, int speed = 6) {
     xmw::XmSong song = test::basicSong(1, static_cast<int>(rows.size()) + 2);
     song.speed = speed;
@@ -187,13 +183,17 @@ TEST(Effects, PatternLoopPlaysTheLoopedRowsThreeTimes) {
 }
 
 TEST(Effects, NoteDelayCutAndRetrigger) {
-    // ED2: the note starts on tick 2, with the row's volume column, and not before.
+    // ED2: the note starts on tick 2, with the row's volume column, and not before; until then the
+    // voice is left alone (it keeps even the last vibrato offset of the row before).
     {
-        xmw::XmSong song = songWithRows({{C4, 1, 0x20, 0, 0}, {61, 1, 0x30, 14, 0xD2}});
+        xmw::XmSong song = songWithRows({{C4, 1, 0x20, 4, 0x68}, {61, 1, 0x30, 14, 0xD2}});
         auto module = playable(song);
         const auto trace = traceTicks(*module, 9);
         EXPECT_EQ(trace[6].channel.period, 4608) << "the old period stays: " << trace[6].location;
         EXPECT_EQ(trace[6].voice.volume, trace[5].voice.volume) << trace[6].location;
+        ASSERT_NE(trace[5].channel.periodDelta, 0);
+        EXPECT_EQ(trace[6].voice.stepFrac, trace[5].voice.stepFrac) << trace[6].location;
+        EXPECT_EQ(trace[7].voice.stepFrac, trace[5].voice.stepFrac) << trace[7].location;
         EXPECT_EQ(trace[7].channel.voice, trace[5].channel.voice) << "not started on tick 1";
         EXPECT_EQ(trace[8].channel.period, 3840) << trace[8].location;
         EXPECT_EQ(trace[8].channel.volume, 32) << trace[8].location;
@@ -303,6 +303,37 @@ TEST(Effects, VibratoFromPositionZero) {
     EXPECT_EQ(oscillatorValue(1, -1), 7) << "ramp below zero";
     EXPECT_EQ(oscillatorValue(1, 31), 248);
     EXPECT_EQ(oscillatorValue(2, -5), 255);
+}
+
+TEST(Effects, WaveformControl) {
+    struct Case {
+        const char* name;
+        std::vector<xmw::Cell> rows;
+        std::vector<int> deltas;  // periodDelta on ticks 0..5 (speed 3)
+    };
+    const Case cases[] = {
+        {"E41 ramp", {{0, 0, 0, 14, 0x41}, {C4, 1, 0, 4, 0x88}}, {0, 0, 0, 0, 0, -16}},
+        {"E42 square", {{0, 0, 0, 14, 0x42}, {C4, 1, 0, 4, 0x88}}, {0, 0, 0, -60, -60, -60}},
+        {"E43 square too", {{0, 0, 0, 14, 0x43}, {C4, 1, 0, 4, 0x88}}, {0, 0, 0, -60, -60, -60}},
+        // E44: a sine whose position a new instrument does not reset: row 1 goes on at 16.
+        {"E44 keeps the position", {{C4, 1, 0, 14, 0x44}, {0, 0, 0, 4, 0x88}, {C4, 1, 0, 4, 0x00}},
+         {0, 0, 0, 0, 0, -44}},
+    };
+    for (const Case& c : cases) {
+        xmw::XmSong song = songWithRows(c.rows, 3);
+        auto module = playable(song);
+        const auto trace = traceTicks(*module, static_cast<int>(c.deltas.size()));
+        for (size_t t = 0; t < c.deltas.size(); ++t) {
+            EXPECT_EQ(trace[t].channel.periodDelta, c.deltas[t]) << c.name << " " << trace[t].location;
+        }
+    }
+    // E44 across rows: without the retrigger bit the new instrument sends the position back to 0.
+    for (uint8_t waveform : {0x40, 0x44}) {
+        xmw::XmSong song = songWithRows({{0, 0, 0, 14, waveform}, {C4, 1, 0, 4, 0x88}, {C4, 1, 0, 4, 0}}, 3);
+        auto module = playable(song);
+        const auto trace = traceTicks(*module, 7);
+        EXPECT_EQ(trace[6].channel.vibPos, waveform == 0x44 ? 16 : 0) << "E" << std::hex << int{waveform};
+    }
 }
 
 TEST(Effects, AdvanceFoldsThePositionPast31) {

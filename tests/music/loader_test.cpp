@@ -118,7 +118,7 @@ TEST(XmLoader, ConvertsSampleHeadersAndLoops) {
     };
     for (const Case& c : cases) {
         xmw::XmSong song = test::basicSong();
-        xmw::SampleSpec& sample = song.instruments[0].samples[0];
+        xmw::XmSample& sample = song.instruments[0].samples[0];
         sample = xmw::constantSample(static_cast<int>(c.lengthBytes / (c.sixteenBit ? 2 : 1)), 0, c.sixteenBit);
         sample.loopType = c.loopType;
         sample.loopStartBytes = c.loopStartBytes;
@@ -136,27 +136,27 @@ TEST(XmLoader, ConvertsSampleHeadersAndLoops) {
 
 TEST(XmLoader, DecodesDeltaDataAndSetsTheLoopGuard) {
     xmw::XmSong song = test::basicSong();
-    xmw::SampleSpec eightBit;
+    xmw::XmSample eightBit;
     eightBit.rawData = std::vector<uint8_t>{0x10, 0xF0, 0x7F, 0x02};  // running sums 0x10, 0x00, 0x7F, 0x81
     eightBit.lengthBytes = 4;
     song.instruments[0].samples[0] = eightBit;
 
-    xmw::SampleSpec sixteen;  // deltas 30000, 30000 wrap in 16 bits
+    xmw::XmSample sixteen;  // deltas 30000, 30000 wrap in 16 bits
     sixteen.sixteenBit = true;
     sixteen.rawData = std::vector<uint8_t>{0x30, 0x75, 0x30, 0x75, 0x00, 0x00};
     sixteen.lengthBytes = 6;
     song.instruments[0].samples.push_back(sixteen);
 
-    xmw::SampleSpec forward = xmw::SampleSpec{};
+    xmw::XmSample forward = xmw::XmSample{};
     forward.values = {100, 200, 300, 400, 500};
     forward.loopType = 1;
     forward.loopStart = 1;
     forward.loopLength = 3;
     song.instruments[0].samples.push_back(forward);
-    xmw::SampleSpec pingpong = forward;
+    xmw::XmSample pingpong = forward;
     pingpong.loopType = 2;
     song.instruments[0].samples.push_back(pingpong);
-    xmw::SampleSpec oneShot = forward;
+    xmw::XmSample oneShot = forward;
     oneShot.loopType = 0;
     song.instruments[0].samples.push_back(oneShot);
 
@@ -184,7 +184,7 @@ TEST(XmLoader, DecodesDeltaDataAndSetsTheLoopGuard) {
 
 TEST(XmLoader, InstrumentFieldsEnvelopesAndFadeout) {
     xmw::XmSong song = test::basicSong();
-    xmw::InstrumentSpec& instrument = song.instruments[0];
+    xmw::XmInstrument& instrument = song.instruments[0];
     instrument.volumeEnvelope.points = {{0, 64}};
     instrument.volumeEnvelope.flags = 3;
     instrument.panningEnvelope.points = {{0, 32}, {5, 0}, {9, 64}};
@@ -198,7 +198,7 @@ TEST(XmLoader, InstrumentFieldsEnvelopesAndFadeout) {
     instrument.keymap[50] = 20;
     song.addInstrument(xmw::constantSample(10, 0));
     song.instruments[1].fadeout = 1000;
-    song.instruments.push_back(xmw::InstrumentSpec{});  // no samples
+    song.instruments.push_back(xmw::XmInstrument{});  // no samples
     ModulePtr module = load(song);
     ASSERT_TRUE(module);
     const Instrument& first = module->instruments[0];

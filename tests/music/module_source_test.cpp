@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ TEST(ResourceFile, ReadsStopAtTheEndAndCopyNothingPastIt) {
     EXPECT_EQ(destination[10], 0xEE) << "nothing is written past the copied bytes";
     EXPECT_EQ(readResourceFile(destination.data(), 17, file.handle), 0);
     EXPECT_EQ(readResourceFile(destination.data(), -5, file.handle), 0) << "a negative count copies nothing";
+    seekResourceFile(file.handle, 4, 0);
+    EXPECT_EQ(readResourceFile(destination.data(), INT32_MAX, file.handle), 6) << "a huge count reads the rest";
     EXPECT_EQ(file.position(), 10);
 }
 
@@ -54,6 +57,8 @@ TEST(ResourceFile, SeeksByOriginAndStaysInsideTheFile) {
         {8, 5, 1, 10},   // relative past the end
         {4, 1, 3, 4},    // unknown origin: unchanged
         {4, 1, 200, 4},
+        {2, -5, 1, 0},   // before the start: held at 0
+        {2, INT32_MAX, 1, 10},
     };
     for (const Case& c : cases) {
         InMemoryFile file(std::vector<uint8_t>(10, 0));

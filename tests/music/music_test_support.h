@@ -72,7 +72,7 @@ inline xmw::XmSong basicSong(int channels = 1, int rows = 8) {
     xmw::XmSong song;
     song.channels = channels;
     song.addPattern(rows);
-    xmw::SampleSpec sample = xmw::squareSample(64, 16, 8000);
+    xmw::XmSample sample = xmw::squareSample(64, 16, 8000);
     sample.loopType = 1;
     sample.loopStart = 0;
     sample.loopLength = 64;

@@ -320,6 +320,54 @@ TEST(Player, RowsAndOrdersTheSongLacksPlaySafely) {
     EXPECT_LT(show->order, 10);
 }
 
+TEST(Player, NotesAboveTheKeymapPlayNothing) {
+    xmw::XmSong song = test::basicSong();
+    song.cell(0, 0, 0) = {120, 1, 0, 0, 0};
+    auto module = playable(song);
+    processTick(*module);
+    EXPECT_EQ(module->channels[0].note, 119);
+    EXPECT_EQ(module->voices[0].sample, &emptySample);
+    std::vector<float> frames(64, 0.0f);
+    mixVoices(module->voices.data(), VOICE_COUNT, frames.data(), 32);
+    EXPECT_EQ(module->voices[0].sample, nullptr) << "the empty sample ends the voice at once";
+    for (float value : frames) EXPECT_EQ(value, 0.0f);
+}
+
+TEST(Player, ResetPlaybackStartsOverButKeepsTheRunsCountsAndSeeds) {
+    xmw::XmSong song = test::basicSong(3, 2);
+    song.speed = 5;
+    song.bpm = 165;
+    song.cell(0, 0, 0) = {C4, 1, 0, 0, 0};
+    auto module = playable(song, ArrangementMode::Show);
+    traceTicks(*module, 23);
+    module->globalVolume = 10;
+    const int32_t seed = module->vibratoSeed1;
+    const int32_t ends = module->patternEndCount;
+    ASSERT_GT(ends, 0);
+    resetPlayback(*module);
+    EXPECT_EQ(module->globalVolume, 64);
+    EXPECT_EQ(module->speed, 5);
+    EXPECT_EQ(module->bpm, 165);
+    EXPECT_EQ(module->samplesPerTick, 668);
+    EXPECT_EQ(module->order, 0);
+    EXPECT_EQ(module->row, 0);
+    EXPECT_EQ(module->tick, 0);
+    EXPECT_EQ(module->nextOrder, -1);
+    EXPECT_EQ(module->nextRow, -1);
+    EXPECT_EQ(module->samplesLeftInTick, 0);
+    for (int v = 0; v < VOICE_COUNT; ++v) {
+        EXPECT_EQ(module->voices[static_cast<size_t>(v)].index, v);
+        EXPECT_EQ(module->voices[static_cast<size_t>(v)].sample, nullptr);
+        EXPECT_EQ(module->voices[static_cast<size_t>(v)].stepInt, 1);
+    }
+    for (int c = 0; c < CHANNEL_LIMIT; ++c) {
+        EXPECT_EQ(module->channels[static_cast<size_t>(c)].voice, c);
+        EXPECT_EQ(module->channels[static_cast<size_t>(c)].period, 0);
+    }
+    EXPECT_EQ(module->vibratoSeed1, seed) << "seeds are drawn once per run";
+    EXPECT_EQ(module->patternEndCount, ends) << "pattern ends count for the whole run";
+}
+
 TEST(Player, SpeedOfZeroStartsARowEveryTick) {
     xmw::XmSong song = test::basicSong();
     song.cell(0, 0, 0) = {0, 0, 0, 15, 0x00};

@@ -64,7 +64,7 @@ std::vector<uint8_t> songBytes() {
     song.speed = 1;
     song.bpm = 165;
     song.orders = {0, 1};
-    xmw::SampleSpec square = xmw::squareSample(64, 16, 9000);
+    xmw::XmSample square = xmw::squareSample(64, 16, 9000);
     square.loopType = 1;
     square.loopLength = 64;
     song.addInstrument(square);

@@ -345,7 +345,7 @@ void variation(xmw::XmSong& song, int index, Choice& choice) {
 // inaudible by itself, it keeps the presentation's random vibrato (which takes an overwritten cell's
 // parameter as its depth) to a shimmer instead of a swoop of several octaves.
 void tameRandomVibrato(xmw::XmSong& song) {
-    for (xmw::PatternSpec& pattern : song.patterns) {
+    for (xmw::XmPattern& pattern : song.patterns) {
         for (int row = 0; row < pattern.rows; ++row) {
             for (int ch = 0; ch < song.channels; ++ch) {
                 xmw::Cell& c = pattern.at(row, ch, song.channels);

@@ -29,10 +29,10 @@ private:
 };
 
 // Scales `wave` so its largest magnitude is `peak` (of 127) and rounds it to 8-bit values.
-xmw::SampleSpec toSample(const std::vector<double>& wave, double peak) {
+xmw::XmSample toSample(const std::vector<double>& wave, double peak) {
     double largest = 1e-9;
     for (double v : wave) largest = std::max(largest, std::fabs(v));
-    xmw::SampleSpec sample;
+    xmw::XmSample sample;
     sample.sixteenBit = false;
     sample.values.reserve(wave.size());
     for (double v : wave) {
@@ -57,7 +57,7 @@ void lowPass(std::vector<double>& wave, double rate, Cutoff cutoffHz) {
 
 constexpr double DRUM_RATE = 22050;
 
-xmw::SampleSpec kick() {
+xmw::XmSample kick() {
     const double rate = DRUM_RATE;
     const int count = static_cast<int>(rate * 0.22);
     std::vector<double> wave(static_cast<size_t>(count));
@@ -90,7 +90,7 @@ std::vector<double> noiseBurst(double seconds, double tilt, double decayPerSecon
 }
 
 // A rattle over a short tone body.
-xmw::SampleSpec snare() {
+xmw::XmSample snare() {
     std::vector<double> wave = noiseBurst(0.18, 0.6, 22.0);
     for (size_t i = 0; i < wave.size(); ++i) {
         const double t = static_cast<double>(i) / DRUM_RATE;
@@ -99,13 +99,13 @@ xmw::SampleSpec snare() {
     return toSample(wave, 120);
 }
 
-xmw::SampleSpec hat() { return toSample(noiseBurst(0.05, 1.0, 70.0), 110); }
+xmw::XmSample hat() { return toSample(noiseBurst(0.05, 1.0, 70.0), 110); }
 
 // [tonal]
 
 // A bass with a closing filter: harmonics of a 64-value period fade faster the higher they are, and
 // the last period (exactly periodic) loops for as long as the note holds.
-xmw::SampleSpec bass(double rate, int period) {
+xmw::XmSample bass(double rate, int period) {
     const int attack = 2048;
     std::vector<double> wave(static_cast<size_t>(attack + period));
     for (size_t i = 0; i < wave.size(); ++i) {
@@ -117,7 +117,7 @@ xmw::SampleSpec bass(double rate, int period) {
         }
         wave[i] = v;
     }
-    xmw::SampleSpec sample = toSample(wave, 118);
+    xmw::XmSample sample = toSample(wave, 118);
     sample.loopType = 1;
     sample.loopStart = attack;
     sample.loopLength = static_cast<uint32_t>(period);
@@ -125,7 +125,7 @@ xmw::SampleSpec bass(double rate, int period) {
 }
 
 // A minor-ninth chord (root, minor third, fifth, minor seventh, ninth) of soft saws, decaying.
-xmw::SampleSpec stab(double rate, double rootHz) {
+xmw::XmSample stab(double rate, double rootHz) {
     const int count = static_cast<int>(rate * 0.30);
     const double semitones[] = {0, 3, 7, 10, 14};
     std::vector<double> wave(static_cast<size_t>(count));
@@ -143,7 +143,7 @@ xmw::SampleSpec stab(double rate, double rootHz) {
 }
 
 // A band-limited pulse-and-saw lead: a bright first stretch, then one exact period looped.
-xmw::SampleSpec lead(int period) {
+xmw::XmSample lead(int period) {
     const int attack = 8 * period;
     std::vector<double> wave(static_cast<size_t>(attack + period));
     for (size_t i = 0; i < wave.size(); ++i) {
@@ -157,7 +157,7 @@ xmw::SampleSpec lead(int period) {
         }
         wave[i] = v;
     }
-    xmw::SampleSpec sample = toSample(wave, 112);
+    xmw::XmSample sample = toSample(wave, 112);
     sample.loopType = 1;
     sample.loopStart = static_cast<uint32_t>(attack);
     sample.loopLength = static_cast<uint32_t>(period);
@@ -166,7 +166,7 @@ xmw::SampleSpec lead(int period) {
 
 // A plucked string (Karplus-Strong): a noise burst in a delay line of `period` values with an
 // averaging feedback.
-xmw::SampleSpec pluck(double rate, int period) {
+xmw::XmSample pluck(double rate, int period) {
     const int count = static_cast<int>(rate * 0.35);
     std::vector<double> line(static_cast<size_t>(period));
     Noise noise;
@@ -185,7 +185,7 @@ xmw::SampleSpec pluck(double rate, int period) {
 }
 
 // A glassy FM bell with an inharmonic modulator and a slowly falling index.
-xmw::SampleSpec glass(double rate, double rootHz) {
+xmw::XmSample glass(double rate, double rootHz) {
     const int count = static_cast<int>(rate * 0.5);
     std::vector<double> wave(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -199,44 +199,44 @@ xmw::SampleSpec glass(double rate, double rootHz) {
     return toSample(wave, 118);
 }
 
-xmw::InstrumentSpec instrument(xmw::SampleSpec sample, uint8_t volume, uint8_t panning) {
+xmw::XmInstrument instrument(xmw::XmSample sample, uint8_t volume, uint8_t panning) {
     sample.volume = volume;
     sample.panning = panning;
-    xmw::InstrumentSpec spec;
+    xmw::XmInstrument spec;
     spec.samples.push_back(std::move(sample));
     return spec;
 }
 
 }  // namespace
 
-void tuneSample(xmw::SampleSpec& sample, double recordedHz, double rootHz, double wantedHz) {
+void tuneSample(xmw::XmSample& sample, double recordedHz, double rootHz, double wantedHz) {
     const double semitones = 12.0 * std::log2(recordedHz * wantedHz / rootHz / XM_C4_RATE);
     const long whole = std::lround(semitones);
     sample.relativeNote = static_cast<int8_t>(whole);
     sample.finetune = static_cast<int8_t>(std::clamp(std::lround((semitones - whole) * 128.0), -128L, 127L));
 }
 
-std::vector<xmw::InstrumentSpec> buildInstruments() {
+std::vector<xmw::XmInstrument> buildInstruments() {
     // Drums play their recordings at the recorded rate on C-4.
-    xmw::SampleSpec k = kick(), s = snare(), h = hat();
+    xmw::XmSample k = kick(), s = snare(), h = hat();
     tuneSample(k, DRUM_RATE, 1, 1);
     tuneSample(s, DRUM_RATE, 1, 1);
     tuneSample(h, DRUM_RATE, 1, 1);
 
     // Tonal samples: C-4 sounds as C4; the bass and lead periods give their root exactly.
-    xmw::SampleSpec b = bass(16726, 64);
+    xmw::XmSample b = bass(16726, 64);
     tuneSample(b, 16726, 16726.0 / 64, C4_HZ);
-    xmw::SampleSpec st = stab(16000, 220.0);
+    xmw::XmSample st = stab(16000, 220.0);
     tuneSample(st, 16000, 220.0, C4_HZ);
-    xmw::SampleSpec l = lead(32);
+    xmw::XmSample l = lead(32);
     tuneSample(l, 8363, 8363.0 / 32, C4_HZ);
-    xmw::SampleSpec p = pluck(16000, 64);
+    xmw::XmSample p = pluck(16000, 64);
     tuneSample(p, 16000, 16000.0 / 64.5, C4_HZ);  // the averaging filter adds half a value of delay
-    xmw::SampleSpec g = glass(16000, 440.0);
+    xmw::XmSample g = glass(16000, 440.0);
     tuneSample(g, 16000, 440.0, C4_HZ);
 
     // Volumes and pans set the mix; their sum at the loudest moments stays below full scale.
-    std::vector<xmw::InstrumentSpec> instruments;
+    std::vector<xmw::XmInstrument> instruments;
     instruments.push_back(instrument(k, 64, 128));
     instruments.push_back(instrument(s, 46, 118));
     instruments.push_back(instrument(h, 30, 160));

@@ -12,11 +12,11 @@ namespace vesk::songgen {
 enum Instrument : uint8_t { KICK = 1, SNARE, HAT, BASS, STAB, LEAD, PLUCK, GLASS };
 
 // The eight instruments, index 0 = KICK.
-std::vector<xmw::InstrumentSpec> buildInstruments();
+std::vector<xmw::XmInstrument> buildInstruments();
 
 // Relative note and finetune that make a sample recorded at `recordedHz` frames per second, whose
 // pitch is `rootHz`, sound at `wantedHz` when the cell plays C-4 (drums: rootHz == wantedHz plays
 // the recording at its own rate).
-void tuneSample(xmw::SampleSpec& sample, double recordedHz, double rootHz, double wantedHz);
+void tuneSample(xmw::XmSample& sample, double recordedHz, double rootHz, double wantedHz);
 
 }  // namespace vesk::songgen
