@@ -1,4 +1,5 @@
 // songgen OUT.xm: writes the presentation's song.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -10,7 +11,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: songgen OUT.xm\n");
         return 2;
     }
-    const std::vector<uint8_t> bytes = vesk::xmw::writeXm(vesk::songgen::buildSong());
+    std::vector<uint8_t> bytes = vesk::xmw::writeXm(vesk::songgen::buildSong());
+    // The module name: 20 bytes after the 17-byte signature, zero-padded.
+    const char title[] = "vesk";
+    std::fill(bytes.begin() + 17, bytes.begin() + 37, 0);
+    std::copy(title, title + sizeof title - 1, bytes.begin() + 17);
     std::FILE* file = std::fopen(argv[1], "wb");
     if (!file) {
         std::perror(argv[1]);
