@@ -7,6 +7,7 @@
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"
+#include "app/song.h"
 #include "app/startup_seeds.h"
 #include "music/audio_output.h"
 #include "music/embedded_module.h"
@@ -14,9 +15,7 @@
 #include "music/xm_loader.h"
 #include "platform/platform.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace vesk {
@@ -29,19 +28,6 @@ int fail(const char* what) {
 
 // The player's arrangement is over: the show ends here, from the mixing thread, with status 0.
 void endShow(Module&) { platform::exitProcess(0); }
-
-long long wallClockMs() {
-    using namespace std::chrono;
-    return static_cast<long long>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
-// Debug aid for the end-to-end tests, not a feature: with VESK_TRACE_POSITION=1 the wall-clock
-// millisecond at which loading finished goes to stderr (song.cpp adds the position changes).
-void traceLoadingDone() {
-    const char* trace = std::getenv("VESK_TRACE_POSITION");
-    if (!trace || std::string(trace) != "1") return;
-    std::fprintf(stderr, "vesk-trace: loading-done %lld\n", wallClockMs());
-}
 
 }  // namespace
 

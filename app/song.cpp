@@ -13,8 +13,6 @@ namespace vesk {
 
 namespace {
 
-// Debug aid for the end-to-end tests, not a feature: with VESK_TRACE_POSITION=1 every change of the
-// position read goes to stderr with the wall-clock millisecond it was seen at.
 bool tracing() {
     static const bool on = [] {
         const char* value = std::getenv("VESK_TRACE_POSITION");
@@ -23,14 +21,17 @@ bool tracing() {
     return on;
 }
 
+long long wallClockMs() {
+    using namespace std::chrono;
+    return static_cast<long long>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
 void tracePosition(int order, int row) {
     static int lastOrder = -1, lastRow = -1;
     if (order == lastOrder && row == lastRow) return;
     lastOrder = order;
     lastRow = row;
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    std::fprintf(stderr, "vesk-trace: position %lld %d %d\n", static_cast<long long>(ms), order, row);
+    std::fprintf(stderr, "vesk-trace: position %lld %d %d\n", wallClockMs(), order, row);
 }
 
 }  // namespace
@@ -39,6 +40,10 @@ void readSongPosition(int* order, int* row) {
     *order = getOrder(appState.module);
     *row = getRow(appState.module);
     if (tracing()) tracePosition(*order, *row);
+}
+
+void traceLoadingDone() {
+    if (tracing()) std::fprintf(stderr, "vesk-trace: loading-done %lld\n", wallClockMs());
 }
 
 }  // namespace vesk
