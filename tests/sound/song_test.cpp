@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -115,6 +117,72 @@ TEST_F(EmbeddedSong, UsesOnlyItsEffectsAndOneKey) {
         }
     }
     for (int ch = 0; ch < 8; ++ch) EXPECT_GT(notesPerChannel[ch], 0) << "channel " << ch << " plays nothing";
+}
+
+// The frequency of `wave` (mono, OUTPUT_RATE) from `from` on, by autocorrelation: the shortest lag
+// between 0.4 and 1.6 times `expectedPeriod` whose correlation comes within 10 % of the best one
+// (so a note an octave off is caught, not taken for its neighbour), refined between frames.
+double periodicityHz(const std::vector<int16_t>& wave, size_t from, double expectedPeriod) {
+    const auto minLag = static_cast<size_t>(expectedPeriod * 0.4);
+    const auto maxLag = static_cast<size_t>(expectedPeriod * 1.6) + 1;
+    const size_t length = wave.size() - from - maxLag - 1;
+    std::vector<double> correlation(maxLag + 2, 0.0);
+    for (size_t lag = minLag - 1; lag <= maxLag + 1; ++lag) {
+        double sum = 0, energy = 0;
+        for (size_t i = from; i < from + length; ++i) {
+            sum += static_cast<double>(wave[i]) * wave[i + lag];
+            energy += static_cast<double>(wave[i]) * wave[i];
+        }
+        correlation[lag] = sum / energy;
+    }
+    const double best = *std::max_element(correlation.begin() + static_cast<ptrdiff_t>(minLag),
+                                          correlation.begin() + static_cast<ptrdiff_t>(maxLag));
+    size_t lag = minLag;
+    while (lag < maxLag && !(correlation[lag] >= 0.9 * best && correlation[lag] >= correlation[lag - 1] &&
+                             correlation[lag] >= correlation[lag + 1])) {
+        ++lag;
+    }
+    const double a = correlation[lag - 1], b = correlation[lag], c = correlation[lag + 1];
+    const double offset = (a - c) / (2 * (a - 2 * b + c));
+    return OUTPUT_RATE / (static_cast<double>(lag) + (std::isfinite(offset) ? offset : 0.0));
+}
+
+// Each tonal instrument sounds at the pitch its cells write: a lone note mixed in plain mode.
+TEST_F(EmbeddedSong, TonalInstrumentsAreInTune) {
+    struct Case {
+        const char* name;
+        uint8_t instrument;
+        uint8_t note;  // as cells write it
+        double hz;
+    };
+    const Case cases[] = {
+        {"bass A-1", 4, 22, 55.0},
+        {"bass A-2", 4, 34, 110.0},
+        {"lead A-4", 6, 58, 440.0},
+        {"lead E-5", 6, 65, 659.26},
+        {"pluck A-4", 7, 58, 440.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setResourceBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+        std::unique_ptr<Module, ModuleDeleter> lone(createModule("XM"));
+        ASSERT_NE(lone, nullptr);
+        lone->arrangement = ArrangementMode::Plain;
+        Pattern& first = lone->patterns[lone->orderTable[0]];
+        std::fill(first.cells.begin(), first.cells.end(), NoteCell{});
+        first.cells[0] = NoteCell{c.note, c.instrument, 0, 0, 0};
+        resetPlayback(*lone);
+        std::vector<int16_t> pcm(size_t{SEGMENT_FRAMES} * 2);
+        SegmentPosition position{};
+        MixRing ring{pcm.data(), &position, 1, 0};
+        std::vector<int16_t> left;
+        for (int s = 0; s < 15; ++s) {  // about 0.3 s
+            mixSegment(*lone, ring);
+            for (int f = 0; f < SEGMENT_FRAMES; ++f) left.push_back(pcm[static_cast<size_t>(2 * f)]);
+        }
+        const double hz = periodicityHz(left, OUTPUT_RATE / 20, OUTPUT_RATE / c.hz);
+        EXPECT_NEAR(hz, c.hz, c.hz * 0.01);
+    }
 }
 
 // An independent parser reads the same shape (skipped where the player is not installed).

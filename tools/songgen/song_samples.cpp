@@ -231,7 +231,8 @@ std::vector<xmw::XmInstrument> buildInstruments() {
     xmw::XmSample l = lead(32);
     tuneSample(l, 8363, 8363.0 / 32, C4_HZ);
     xmw::XmSample p = pluck(16000, 64);
-    tuneSample(p, 16000, 16000.0 / 64.5, C4_HZ);  // the averaging filter adds half a value of delay
+    // Each value averages the ones 64 and 63 behind it: the loop is 63.5 values long.
+    tuneSample(p, 16000, 16000.0 / 63.5, C4_HZ);
     xmw::XmSample g = glass(16000, 440.0);
     tuneSample(g, 16000, 440.0, C4_HZ);
 
