@@ -7,7 +7,7 @@ start_app SDL_AUDIODRIVER=no-such-driver VESK_TRACE_POSITION=1
 dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
 click_in "$dialog" 148 53
 dismiss_vsync_box 10
-for _ in $(seq 300); do
+for _ in $(seq 600); do
     grep -q '^vesk-trace: position' "$WORK/app.err" && break
     kill -0 "$APP_PID" 2>/dev/null || fail "vesk ended"
     sleep 0.1

@@ -12,7 +12,7 @@ click_in "$dialog" 148 53
 dismiss_vsync_box 10 &
 dismissing=$!
 created=""
-for _ in $(seq 1500); do
+for _ in $(seq 6000); do  # loading may take a while on a software rasterizer
     if [ -e "$audio" ]; then created=$(date +%s%3N); break; fi
     kill -0 "$APP_PID" 2>/dev/null || break
     sleep 0.01
