@@ -202,9 +202,9 @@ xmw::XmSample glass(double rate, double rootHz) {
 xmw::XmInstrument instrument(xmw::XmSample sample, uint8_t volume, uint8_t panning) {
     sample.volume = volume;
     sample.panning = panning;
-    xmw::XmInstrument spec;
-    spec.samples.push_back(std::move(sample));
-    return spec;
+    xmw::XmInstrument built;
+    built.samples.push_back(std::move(sample));
+    return built;
 }
 
 }  // namespace
