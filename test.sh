@@ -15,5 +15,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANIT
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
 
+# The playback tests again under ThreadSanitizer: the mixing thread and the position reads.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=thread -DVESK_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target audio_output_tests
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
+
 # The Windows build, cross-compiled, with its unit and end-to-end tests under Wine.
 tests/win32/run_wine_tests.sh

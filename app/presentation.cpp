@@ -7,10 +7,16 @@
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"
+#include "app/song.h"
 #include "app/startup_seeds.h"
+#include "music/audio_output.h"
+#include "music/embedded_module.h"
+#include "music/player.h"
+#include "music/xm_loader.h"
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <string>
 
 namespace vesk {
 namespace {
@@ -19,6 +25,9 @@ int fail(const char* what) {
     std::fprintf(stderr, "vesk: %s\n", what);
     return 1;
 }
+
+// The player's arrangement is over: the show ends here, from the mixing thread, with status 0.
+void endShow(Module&) { platform::exitProcess(0); }
 
 }  // namespace
 
@@ -40,11 +49,24 @@ int runPresentation() {
         return 1;
     }
 
+    if (appState.musicEnabled) {
+        std::string reason;
+        if (!loadModule(&appState.module, &reason)) return fail(("the song cannot be loaded: " + reason).c_str());
+        setArrangementEndHook(endShow);
+    }
+
     drawStartupSeeds(appState, platform::calendarSeconds());
     runLoadingSequence();
+    traceLoadingDone();
 
+    if (appState.musicEnabled) {
+        startPlayback(appState.module);
+        // Without a sound device the song plays against the silent sink, so the pictures still follow it.
+        if (playbackIsSilent()) std::fprintf(stderr, "vesk: no sound device; the show runs silently\n");
+    }
     appState.frameClock.start();
     runMainLoop(mainLoopIo());
+    if (appState.musicEnabled) releaseModule(appState.module);
     return 0;
 }
 

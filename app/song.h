@@ -1,9 +1,14 @@
-// The shell's side of the music: load, start, and read the position being heard.
+// The shell's side of the music: the position being heard, and a trace of it for the tests.
 #pragma once
 
 namespace vesk {
 
 // The order index and row of the segment the sound device is playing; 0, 0 without music.
 void readSongPosition(int* order, int* row);
+
+// Debug aid for the end-to-end tests, not a feature: with VESK_TRACE_POSITION=1 in the environment,
+// the wall-clock millisecond at which loading finished, and every change of the position read, go
+// to stderr as "vesk-trace:" lines. Without it, nothing is written.
+void traceLoadingDone();
 
 }  // namespace vesk

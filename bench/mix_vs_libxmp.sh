@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# Renders one XM module to WAV with our player and mixer (xmbench) and with libxmp (xmp, linear
-# interpolation), and prints both times and their ratio. Usage: bench/mix_vs_libxmp.sh [module.xm]
-# Without a module, the 32-channel benchmark module is written and used.
+# Mixing speed against libxmp: renders a many-channel module to WAV with xmrender --plain and with
+# xmp (linear interpolation) and prints both times and the speed ratio (libxmp's time / ours; the
+# goal is at least 1). Then times xmrender --show on the embedded song against its playing time
+# (the goal is under 1 %). Usage: bench/mix_vs_libxmp.sh [module.xm]; without one, xmbench writes
+# the 32-channel benchmark module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target xmbench >/dev/null
-xmbench="$build/bin/xmbench"
+cmake --build "$build" --target xmrender xmbench song_xm >/dev/null
+xmrender="$build/bin/xmrender"
+song="$build/data/song.xm"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+command -v xmp >/dev/null || { echo "xmp (Debian package xmp) is not installed" >&2; exit 1; }
 
 module=${1:-}
 if [[ -z "$module" ]]; then
   module="$work/busy32.xm"
-  "$xmbench" --write-busy "$module" 64  # about 93 s of music
+  "$build/bin/xmbench" --write-busy "$module" 64  # 32 channels, about 93 s of music
 fi
-command -v xmp >/dev/null || { echo "xmp (Debian package xmp) is not installed" >&2; exit 1; }
 
 best() {  # best wall time of five runs of "$@", in seconds
   local best=""
@@ -29,11 +32,15 @@ best() {  # best wall time of five runs of "$@", in seconds
   echo "$best"
 }
 
-ours=$(best "$xmbench" "$module" "$work/ours.wav")
-theirs=$(best xmp -q -o "$work/libxmp.wav" -i linear "$module")
-ours_seconds=$(( $(stat -c %s "$work/ours.wav") / 176400 ))
-theirs_seconds=$(( $(stat -c %s "$work/libxmp.wav") / 176400 ))
-echo "module:  $module"
-echo "xmbench: ${ours}s for ${ours_seconds}s of audio"
-echo "libxmp:  ${theirs}s for ${theirs_seconds}s of audio"
-echo "$ours $theirs" | awk '{printf "time ratio ours/libxmp: %.2f (below 1: ours is faster)\n", $1 / $2}'
+seconds_of() { echo $(( ($(stat -c %s "$1") - 44) / 176400 )); }
+
+ours=$(best "$xmrender" --plain "$module" "$work/ours.wav")
+theirs=$(best xmp -q --nocmd -o "$work/libxmp.wav" -i linear "$module")
+echo "module:    $module"
+echo "xmrender:  ${ours} s for $(seconds_of "$work/ours.wav") s of audio"
+echo "libxmp:    ${theirs} s for $(seconds_of "$work/libxmp.wav") s of audio"
+echo "$ours $theirs" | awk '{printf "speed ratio libxmp/xmrender: %.2f (goal: at least 1)\n", $2 / $1}'
+
+show=$(best "$xmrender" --show --seed 4242 "$song" "$work/show.wav")
+show_audio=$(( ($(stat -c %s "$work/show.wav") - 44) / 4 ))
+echo "$show $show_audio" | awk '{printf "whole show: %.3f s for %.1f s of audio = %.3f %% of its playing time (goal: under 1 %%)\n", $1, $2 / 44100, 100 * $1 / ($2 / 44100)}'

@@ -1,0 +1,150 @@
+// The looping device buffer and its mixing thread. The thread only polls the play position, mixes
+// into memory allocated at start and sleeps; the main thread only reads the report index and the
+// position records. Both cross the threads as atomics; nothing else is shared.
+#include "music/audio_output.h"
+
+#include "music/module_source.h"
+#include "music/player.h"
+#include "platform/platform.h"
+
+namespace vesk {
+
+namespace {
+
+uint16_t packPosition(const SegmentPosition& position) {
+    return static_cast<uint16_t>(position.order << 8 | position.row);
+}
+
+}  // namespace
+
+bool AudioOutput::start(Module* module) {
+    if (!module) return false;
+    stop(module);
+    if (!moduleSourceInstalled()) return false;
+
+    resetPlayback(*module);
+    module_ = module;
+    positions_ = std::vector<std::atomic<uint16_t>>(RING_SEGMENTS);
+    writeIndex_.store(0);
+    reportIndex_.store(0);
+
+    device_ = services_.open(true);
+    if (!device_) return false;  // the ring stays: the position reads 0, 0 from here on
+
+    pcm_.assign(size_t{RING_FRAMES} * 2, 0);
+    // The whole ring, on this thread: the song's first row (with its seeding) is processed here.
+    do {
+        mixOneSegment();
+    } while (writeIndex_.load() != 0);
+    services_.playLooping(device_, pcm_.data(), RING_FRAMES);
+
+    stopRequested_.store(false);
+    if (services_.startThread) {
+        // Marked running before the thread exists, so a stop that comes first still waits for it.
+        threadFinished_.store(false);
+        threadStarted_ = true;
+        services_.startThread(threadBody, this);
+    }
+    return true;
+}
+
+bool AudioOutput::stop(Module* module) {
+    if (!module) return false;
+    stopRequested_.store(true);
+    while (mixerBusy_.load()) services_.sleepMs(1);
+    if (threadStarted_) {
+        while (!threadFinished_.load()) services_.sleepMs(STOP_WAIT_MS);
+        threadStarted_ = false;
+    }
+    if (device_) services_.reset(device_);
+    pcm_.clear();
+    pcm_.shrink_to_fit();
+    module_ = nullptr;
+    positions_ = std::vector<std::atomic<uint16_t>>();
+    if (device_) services_.close(device_);
+    device_ = nullptr;
+    writeIndex_.store(0);
+    reportIndex_.store(0);
+    return true;
+}
+
+int AudioOutput::order(const Module* module) const {
+    if (!module || positions_.empty()) return 0;
+    return positions_[static_cast<size_t>(reportIndex_.load(std::memory_order_acquire))].load(std::memory_order_relaxed) >> 8;
+}
+
+int AudioOutput::row(const Module* module) const {
+    if (!module || positions_.empty()) return 0;
+    return positions_[static_cast<size_t>(reportIndex_.load(std::memory_order_acquire))].load(std::memory_order_relaxed) & 0xFF;
+}
+
+bool AudioOutput::silent() const { return device_ && services_.isSilent(device_); }
+
+void AudioOutput::mixOneSegment() {
+    MixRing ring{pcm_.data(), scratchPositions_.data(), RING_SEGMENTS, writeIndex_.load(std::memory_order_relaxed)};
+    const int32_t segment = ring.writeIndex;
+    mixSegment(*module_, ring);
+    positions_[static_cast<size_t>(segment)].store(packPosition(scratchPositions_[static_cast<size_t>(segment)]),
+                                                   std::memory_order_relaxed);
+    writeIndex_.store(ring.writeIndex, std::memory_order_release);
+}
+
+void AudioOutput::pollDevice() {
+    const int32_t playingSegment = segmentAtFrame(services_.framesPlayed(device_));
+    while (writeIndex_.load(std::memory_order_relaxed) != playingSegment) {
+        mixerBusy_.store(true);
+        mixOneSegment();
+        // Released after the record it names was stored, so a reader never sees a stale record.
+        reportIndex_.store((reportIndex_.load(std::memory_order_relaxed) + 1) % RING_SEGMENTS, std::memory_order_release);
+        mixerBusy_.store(false);
+    }
+}
+
+void AudioOutput::threadBody(void* self) {
+    auto& output = *static_cast<AudioOutput*>(self);
+    output.threadFinished_.store(false);
+    while (!output.stopRequested_.load()) {
+        output.pollDevice();
+        output.services_.sleepMs(POLL_INTERVAL_MS);
+    }
+    output.threadFinished_.store(true);
+}
+
+// [presentation]
+
+namespace {
+
+void* openPlatformDevice(bool allowSilentSink) { return platform::pcmOpen(OUTPUT_RATE, allowSilentSink); }
+bool platformIsSilent(void* device) { return platform::pcmIsSilent(static_cast<platform::PcmDevice*>(device)); }
+void platformPlayLooping(void* device, const int16_t* frames, size_t frameCount) {
+    platform::pcmPlayLooping(static_cast<platform::PcmDevice*>(device), frames, frameCount);
+}
+uint64_t platformFramesPlayed(void* device) { return platform::pcmFramesPlayed(static_cast<platform::PcmDevice*>(device)); }
+void platformReset(void* device) { platform::pcmReset(static_cast<platform::PcmDevice*>(device)); }
+void platformClose(void* device) { platform::pcmClose(static_cast<platform::PcmDevice*>(device)); }
+void platformStartThread(void (*body)(void*), void* argument) {
+    platform::startThread(body, argument, platform::ThreadPriority::TimeCritical);
+}
+
+// Created once and never destroyed: the mixing thread may run until the process ends.
+AudioOutput& presentationOutput() {
+    static AudioOutput* output = new AudioOutput(platformAudioServices());
+    return *output;
+}
+
+}  // namespace
+
+const AudioServices& platformAudioServices() {
+    static const AudioServices services{openPlatformDevice, platformIsSilent, platformPlayLooping,
+                                        platformFramesPlayed, platformReset, platformClose,
+                                        platformStartThread, platform::sleepMs};
+    return services;
+}
+
+bool startPlayback(Module* module) { return presentationOutput().start(module); }
+bool stopPlayback(Module* module) { return presentationOutput().stop(module); }
+int getOrder(const Module* module) { return presentationOutput().order(module); }
+int getRow(const Module* module) { return presentationOutput().row(module); }
+bool playbackIsSilent() { return presentationOutput().silent(); }
+
+}  // namespace vesk
