@@ -23,6 +23,10 @@ void attachSampleData(Sample& sample) {
 
 namespace {
 
+// Instrument headers are 263 bytes in well-formed files; one claiming more than this and running
+// past the end of the file is taken for a lie rather than a cut.
+constexpr uint32_t MAX_INSTRUMENT_HEADER_BYTES = 0xFFFF;
+
 int64_t systemCalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 std::string numbered(const char* what, int index) { return std::string(what) + " " + std::to_string(index); }
@@ -278,16 +282,18 @@ void fitLoopToData(Sample& sample) {
 // Reads `length` values of 8 or 16 bits, widens them to 16 bits, undoes the delta coding and sets the
 // guard value after the loop. Data cut short by the end of the file keeps the values present: the
 // sample becomes that long (so a header asking for gigabytes allocates no more than the file holds).
-void readSampleData(Sample& sample, ByteReader& reader) {
-    if (sample.length == 0) return;
+// True when the data was cut short.
+bool readSampleData(Sample& sample, ByteReader& reader) {
+    if (sample.length == 0) return false;
     const uint64_t bytesPerValue = sample.bits / 8;
-    const uint64_t present = std::min<uint64_t>(uint64_t{sample.length} * bytesPerValue, reader.remaining());
+    const uint64_t wanted = uint64_t{sample.length} * bytesPerValue;
+    const uint64_t present = std::min<uint64_t>(wanted, reader.remaining());
     const uint8_t* source = reader.view(static_cast<size_t>(present));
     reader.skip(present);
     sample.length = static_cast<uint32_t>(present / bytesPerValue);
     fitLoopToData(sample);
     sample.bits = 16;
-    if (sample.length == 0) return;
+    if (sample.length == 0) return present < wanted;
     sample.storage.assign(size_t{sample.length} + GUARD_SAMPLES, 0);
     int16_t* data = sample.storage.data();
     uint16_t sum = 0;  // 16-bit wrap-around running sum
@@ -301,9 +307,11 @@ void readSampleData(Sample& sample, ByteReader& reader) {
     if (sample.loopMode == LOOP_PINGPONG) data[loopEnd] = data[loopEnd - 1];
     if (sample.loopMode == LOOP_FORWARD) data[loopEnd] = data[sample.loopStart];
     attachSampleData(sample);
+    return present < wanted;
 }
 
-bool readInstrument(Module& module, ByteReader& reader, int number, std::string& reason) {
+// `dataCut` becomes true when the file ends inside this instrument's header or sample data.
+bool readInstrument(Module& module, ByteReader& reader, int number, bool& dataCut, std::string& reason) {
     Instrument& instrument = module.instruments[static_cast<size_t>(number)];
     const std::string where = numbered("instrument", number + 1);
     const size_t start = reader.position();
@@ -318,14 +326,22 @@ bool readInstrument(Module& module, ByteReader& reader, int number, std::string&
         reason = where + ": header size " + std::to_string(headerSize) + " (29 at least)";
         return false;
     }
-    if (uint64_t{start} + headerSize > reader.size()) {
+    // A file cut inside a header of a plausible size keeps what it has up to the sample count (the
+    // rest reads as 0, and no instrument follows); an absurd size past the end is a lie, refused.
+    const bool cut = uint64_t{start} + headerSize > reader.size();
+    if (cut && headerSize > MAX_INSTRUMENT_HEADER_BYTES) {
         reason = where + ": header size " + std::to_string(headerSize) + " runs past the end of the file";
+        return false;
+    }
+    if (cut && reader.size() - start < sizeof(xm::InstrumentHead)) {
+        reason = where + ": file ends inside its header";
         return false;
     }
     xm::InstrumentHeader header{};
     reader.seek(start);
-    reader.read(&header, std::min<size_t>(headerSize, sizeof header));
+    reader.read(&header, std::min<size_t>({headerSize, sizeof header, reader.remaining()}));
     reader.seek(uint64_t{start} + headerSize);
+    dataCut = dataCut || cut;
 
     const int sampleCount = header.head.sampleCount.value();
     if (sampleCount > MAX_SAMPLES_PER_INSTRUMENT) {
@@ -348,7 +364,7 @@ bool readInstrument(Module& module, ByteReader& reader, int number, std::string&
         instrument.samples[static_cast<size_t>(s)] = sample;
         samples.push_back(sample);
     }
-    for (Sample* sample : samples) readSampleData(*sample, reader);
+    for (Sample* sample : samples) dataCut = readSampleData(*sample, reader) || dataCut;
     return true;
 }
 
@@ -391,8 +407,16 @@ bool loadXm(Module& module, ModuleStream& stream, std::string& reason) {
     }
 
     module.instruments.assign(static_cast<size_t>(module.instrumentCount), Instrument{});
+    // A file cut short inside an instrument (as downloads and rips often are) plays what it has: the
+    // instruments after the cut have no samples. A file that ends cleanly where its header promises
+    // more instruments is refused.
+    bool dataCut = false;
     for (int i = 0; i < module.instrumentCount; ++i) {
-        if (!readInstrument(module, reader, i, reason)) return false;
+        if (dataCut) {
+            module.instruments[static_cast<size_t>(i)].samples.fill(&emptySample);
+            continue;
+        }
+        if (!readInstrument(module, reader, i, dataCut, reason)) return false;
     }
     return true;
 }

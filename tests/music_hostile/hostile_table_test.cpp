@@ -248,6 +248,22 @@ std::vector<HostileCase> clampedCases() {
              EXPECT_EQ(firstSample(m).length, 64u) << "the values present";
              EXPECT_EQ(firstSample(m).loopEnd(), 64u);
          }},
+        {"file cut inside an instrument header",
+         [](xmw::XmSong& s) {
+             xmw::XmInstrument empty;
+             empty.headerSize = 263;
+             s.instruments.push_back(empty);
+             s.instruments.push_back(empty);
+             s.cell(0, 0, 0) = {C4, 3, 0, 0, 0};
+         },
+         [](std::vector<uint8_t>& b) { b.resize(b.size() - 263 - 200); }, nullptr,
+         [](const Module& m) {
+             ASSERT_EQ(m.instrumentCount, 3);
+             EXPECT_EQ(firstSample(m).length, 64u);
+             EXPECT_EQ(m.instruments[1].sampleCount, 0) << "what the cut header holds";
+             EXPECT_EQ(m.instruments[2].sampleCount, 0) << "nothing follows a cut";
+             EXPECT_EQ(m.instruments[2].samples[0], &emptySample);
+         }},
         {"sample length 2^32 - 1",
          [](xmw::XmSong& s) {
              s.instruments[0].samples[0].lengthBytes = 0xFFFFFFFFu;

@@ -1,1 +1,210 @@
-// placeholder
+// The tracker-behaviour suite beside the source tree (../shared/xm-cases): every module loads and
+// plays its whole length in plain mode inside its memory; the files whose behaviour we share with the
+// classic tracker are checked for that behaviour, the others are pinned to our own output (reviewed
+// once); the hostile files are refused with a reason or play cleanly. Skipped when the suite is absent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hostile_support.h"
+
+namespace vesk {
+namespace {
+
+std::string casesDir() {
+    if (const char* dir = std::getenv("VESK_XM_CASES")) return dir;
+    return VESK_XM_CASES_DIR;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+#define LOAD_CASE_OR_SKIP(module, relative)                                                    \
+    std::vector<uint8_t> bytes_;                                                               \
+    if (!readFile(casesDir() + "/" + (relative), bytes_)) {                                    \
+        GTEST_SKIP() << "the XM case suite is not at " << casesDir() << " (" << (relative) << ")"; \
+    }                                                                                          \
+    std::string reason_;                                                                       \
+    test::ModulePtr module = test::loadBytes(bytes_, &reason_);                                \
+    ASSERT_TRUE(module) << (relative) << ": " << reason_
+
+// FNV-1a over the 16-bit output of a whole plain-mode render.
+uint64_t pcmHash(const std::vector<int16_t>& pcm) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int16_t value : pcm) {
+        hash ^= static_cast<uint16_t>(value);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+constexpr int MAX_SEGMENTS = 50 * 60 * 5;  // five minutes; every file here ends well before
+
+// The whole song in plain mode, as xmrender --plain would play it.
+std::vector<int16_t> renderPlain(Module& module) {
+    module.arrangement = ArrangementMode::Plain;
+    resetPlayback(module);
+    return test::renderUntilEnd(module, MAX_SEGMENTS);
+}
+
+// Each channel mixed on its own (its voice and its partner), tick by tick, as float stereo frames.
+std::vector<std::vector<float>> renderChannels(Module& module, int ticks) {
+    module.arrangement = ArrangementMode::Plain;
+    resetPlayback(module);
+    std::vector<std::vector<float>> channels(static_cast<size_t>(module.channelCount));
+    for (int t = 0; t < ticks && !module.endReached; ++t) {
+        processTick(module);
+        const int frames = module.samplesPerTick;
+        for (int c = 0; c < module.channelCount; ++c) {
+            std::vector<float>& out = channels[static_cast<size_t>(c)];
+            const size_t start = out.size();
+            out.resize(start + 2 * static_cast<size_t>(frames), 0.0f);
+            mixVoices(&module.voices[static_cast<size_t>(c)], 1, out.data() + start, frames);
+            mixVoices(&module.voices[static_cast<size_t>(c + PARTNER_OFFSET)], 1, out.data() + start, frames);
+        }
+    }
+    return channels;
+}
+
+// Our own output of every tracker-behaviour file, reviewed once and pinned. "DIFFERS": we do what our
+// player is built to do, not what the classic tracker did; "check": settled by listening against the
+// reference render; "match": the behaviour is also checked directly below where it can be.
+struct Pinned {
+    const char* file;
+    const char* verdict;
+    uint64_t hash;
+};
+const Pinned pinnedRenders[] = {
+#include "xm_cases_hashes.inc"
+};
+
+TEST(XmCases, EveryBehaviourFileLoadsAndPlaysItsWholeLengthAsPinned) {
+    for (const Pinned& pinned : pinnedRenders) {
+        SCOPED_TRACE(pinned.file);
+        LOAD_CASE_OR_SKIP(module, pinned.file);
+        const std::vector<int16_t> pcm = renderPlain(*module);
+        EXPECT_TRUE(module->endReached) << "the song ends within " << MAX_SEGMENTS << " segments";
+        EXPECT_EQ(pcmHash(pcm), pinned.hash) << pinned.verdict << ", " << pcm.size() / 2 << " frames";
+    }
+}
+
+// A ping-pong loop of 56 values against the same values unrolled into a 112-value forward loop, one
+// on each channel, one of them inverted: a null test. Interpolation reads the two a fraction of a value
+// apart after each reflection, so a small residue remains, but the reflection must be exact: the
+// residue must not grow as the loops repeat (a reflection off by a fraction per pass would drift
+// the channels out of phase, up to twice the level).
+TEST(XmCases, PingPongLoopKeepsPhaseWithItsUnrolledForwardLoop) {
+    LOAD_CASE_OR_SKIP(module, "openmpt/BidiPrecision.xm");
+    const auto channels = renderChannels(*module, 6 * 16);
+    ASSERT_EQ(channels.size(), 2u);
+    const size_t windowFloats = 2 * 4410;  // 0.1 s
+    std::vector<double> differenceRms, levelRms;
+    for (size_t start = 0; start + windowFloats <= channels[0].size(); start += windowFloats) {
+        double difference = 0, level = 0;
+        for (size_t i = start; i < start + windowFloats; ++i) {
+            const double d = channels[0][i] + channels[1][i];
+            difference += d * d;
+            level += double{channels[0][i]} * channels[0][i];
+        }
+        differenceRms.push_back(std::sqrt(difference / windowFloats));
+        levelRms.push_back(std::sqrt(level / windowFloats));
+    }
+    ASSERT_GE(differenceRms.size(), 10u);
+    for (size_t w = 1; w < differenceRms.size(); ++w) {
+        EXPECT_GT(levelRms[w], 1000.0) << "window " << w << " is not silent";
+        EXPECT_LT(differenceRms[w], 0.1 * levelRms[w]) << "window " << w << ": the channels drifted apart";
+        EXPECT_LT(differenceRms[w], 1.01 * differenceRms[1]) << "window " << w << ": the residue grows";
+    }
+}
+
+// Portamento memories (1xx, 2xx, E1x, E2x, X1x, X2x) are separate: the first channel relies on the
+// memories where the second writes every parameter out, so both have the same period on every tick.
+TEST(XmCases, PortamentoMemoriesAreSeparate) {
+    LOAD_CASE_OR_SKIP(module, "openmpt/Porta-LinkMem.xm");
+    module->arrangement = ArrangementMode::Plain;
+    resetPlayback(*module);
+    for (int t = 0; t < 48 * 6 && !module->endReached; ++t) {
+        const int tick = module->tick;
+        processTick(*module);
+        ASSERT_EQ(module->channels[0].period, module->channels[1].period) << test::where(*module, tick, 0);
+    }
+}
+
+// Bxx after Dxx in the same row goes to row 0 of the B order; Dxx after Bxx keeps its row.
+TEST(XmCases, PositionJumpAfterPatternBreakResetsTheRow) {
+    LOAD_CASE_OR_SKIP(module, "libxmp/pattern_jump_ft2_break.xm");
+    module->arrangement = ArrangementMode::Plain;
+    resetPlayback(*module);
+    std::vector<std::pair<int, int>> rows;
+    for (int t = 0; t < 200 && !module->endReached; ++t) {
+        const bool rowStart = module->tick == 0;
+        processTick(*module);
+        if (rowStart && !module->endReached) rows.emplace_back(module->order, module->row);
+    }
+    const std::vector<std::pair<int, int>> expected = {
+        {0, 0}, {0, 1}, {0, 2}, {0, 3},  // B01 on row 3
+        {1, 0}, {1, 1}, {1, 2}, {1, 3},  // B02 then D04: order 2, row 4
+        {2, 4}, {2, 5}, {2, 6}, {2, 7},  // D04 then B03: order 3, row 0
+        {3, 0}, {3, 1}, {3, 2}, {3, 3},  // D00 past the last order: the song ends
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+// A pattern header of 272 bytes: the cells start where the header says, not nine bytes in.
+TEST(XmCases, PatternHeaderLengthIsHonoured) {
+    LOAD_CASE_OR_SKIP(module, "openmpt/pathead.xm");
+    const Pattern& pattern = module->patterns[0];
+    ASSERT_EQ(pattern.rows, 16);
+    const int notes[] = {61, 63, 65, 66, 68, 70, 72, 73};
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(pattern.cells[static_cast<size_t>(row * module->channelCount)].note, notes[row]) << "row " << row;
+    }
+    EXPECT_EQ(pattern.cells[static_cast<size_t>(9 * module->channelCount)].note, KEY_OFF);
+    EXPECT_EQ(module->instruments[0].samples[0]->length, 32u);
+}
+
+// Files that crashed or fooled other players: a clean refusal naming the fault, or a clean play.
+TEST(XmCases, HostileFilesAreRefusedOrPlayCleanly) {
+    struct Case {
+        const char* file;
+        const char* error;  // null: it loads and plays
+    };
+    const Case cases[] = {
+        {"hostile/format_xm_pattrunc.xm", nullptr},
+        {"hostile/load_xm_invalid_comment_length.xm", nullptr},
+        {"hostile/load_xm_invalid_instsize.xm", "instrument 1: header size 4294967183 runs past the end of the file"},
+        {"hostile/load_xm_invalid_pattern_length.xm", "pattern 0: header length 2147483648 runs past the end"},
+        {"hostile/load_xm_orders_mismatch.xm", "instrument 1: file ends inside its header"},
+        {"hostile/load_xm_zero_samples.xm", "song length 0"},
+        {"hostile/play_xm_bad_env_sustain.xm", nullptr},
+        {"hostile/play_xm_bad_instrument.xm", nullptr},
+        {"hostile/play_xm_vol_env_clamp.xm", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<uint8_t> bytes;
+        if (!readFile(casesDir() + "/" + c.file, bytes)) GTEST_SKIP() << "the XM case suite is not at " << casesDir();
+        std::string reason;
+        test::ModulePtr module = test::loadBytes(bytes, &reason);
+        if (c.error) {
+            EXPECT_FALSE(module);
+            EXPECT_NE(reason.find(c.error), std::string::npos) << "got \"" << reason << "\"";
+            continue;
+        }
+        ASSERT_TRUE(module) << reason;
+        test::playBothModes(*module, 2000, c.file);
+    }
+}
+
+}  // namespace
+}  // namespace vesk
