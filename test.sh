@@ -14,3 +14,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
+
+# The fuzz targets (clang, libFuzzer, ASan and UBSan): every seed and past finding replayed, then a
+# minute of fuzzing per target, both at once. fuzz/run.sh SECONDS runs longer.
+fuzz/run.sh 60
