@@ -4,6 +4,7 @@
 // once); the hostile files are refused with a reason or play cleanly. Skipped when the suite is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -137,6 +138,71 @@ TEST(XmCases, PortamentoMemoriesAreSeparate) {
         const int tick = module->tick;
         processTick(*module);
         ASSERT_EQ(module->channels[0].period, module->channels[1].period) << test::where(*module, tick, 0);
+    }
+}
+
+// Files that play the effect under test on the first channel and the classic tracker's own recording
+// of it, as one long sample, on the second: our first channel must follow the recording, window by
+// window, in level (volume and envelopes) or in pitch (zero crossings). The correlation of the two
+// series is what is checked, so our mixer's gain and the recording's level do not matter.
+enum class Measure { Level, Pitch };
+
+std::vector<double> measureWindows(const std::vector<float>& stereo, Measure measure, size_t windowFrames) {
+    std::vector<double> values;
+    for (size_t start = 0; start + 2 * windowFrames <= stereo.size(); start += 2 * windowFrames) {
+        double value = 0;
+        float previous = stereo[start] + stereo[start + 1];
+        for (size_t i = start; i < start + 2 * windowFrames; i += 2) {
+            const float mono = stereo[i] + stereo[i + 1];
+            if (measure == Measure::Level) {
+                value += double{mono} * mono;
+            } else if ((mono < 0) != (previous < 0)) {
+                value += 1;
+            }
+            previous = mono;
+        }
+        values.push_back(measure == Measure::Level ? std::sqrt(value / windowFrames) : value);
+    }
+    return values;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    double meanA = 0, meanB = 0;
+    for (size_t i = 0; i < n; ++i) {
+        meanA += a[i] / n;
+        meanB += b[i] / n;
+    }
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+TEST(XmCases, EffectsFollowTheTrackersOwnRecording) {
+    struct Case {
+        const char* file;
+        Measure measure;
+        size_t windowFrames;
+        double minimum;
+    };
+    const Case cases[] = {
+        {"openmpt/envretrig.xm", Measure::Level, 441, 0.9},         // note delay restarts the envelope
+        {"openmpt/EnvLoops.xm", Measure::Level, 441, 0.95},         // sustain and loop combinations
+        {"openmpt/VibratoWaveforms.xm", Measure::Pitch, 2205, 0.85},  // the four vibrato waveforms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LOAD_CASE_OR_SKIP(module, c.file);
+        const auto channels = renderChannels(*module, 100000);
+        ASSERT_EQ(channels.size(), 2u);
+        const std::vector<double> ours = measureWindows(channels[0], c.measure, c.windowFrames);
+        const std::vector<double> recording = measureWindows(channels[1], c.measure, c.windowFrames);
+        ASSERT_GE(ours.size(), 50u);
+        EXPECT_GE(correlation(ours, recording), c.minimum);
     }
 }
 
