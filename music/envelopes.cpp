@@ -2,6 +2,7 @@
 #include "music/envelopes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vesk {
 
@@ -58,7 +59,9 @@ void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
         s.value = static_cast<int32_t>(static_cast<uint32_t>(s.value) + static_cast<uint32_t>(s.step));
     }
     s.output = s.value >> 16;
-    s.tick += 1;
+    // An envelope that never reaches its next point (two points on one tick) counts on for as long as
+    // the note lasts; it stops at the largest tick instead of overflowing.
+    if (s.tick < std::numeric_limits<int32_t>::max()) s.tick += 1;
 }
 
 void setVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, int32_t position) {

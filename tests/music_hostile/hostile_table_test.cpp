@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,29 @@ TEST(HostileModules, EndlessSlidesStopAtTheirBounds) {
         const Channel& channel = module->channels[0];
         c.check(channel, module->voices[channel.voice]);
     }
+}
+
+// Counters that run for as long as a note or a song lasts stop at the largest value: an envelope
+// stuck between two points on one tick, and the plain arrangement's count of pattern ends.
+TEST(HostileModules, EndlessCountersStopAtTheLargestValue) {
+    constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+    xmw::XmSong song = test::basicSong(1, 1);
+    song.speed = 1;
+    song.instruments[0].volumeEnvelope = envelopeOf({{0, 64}, {0, 32}, {10, 0}}, ENVELOPE_ON);
+    song.instruments[0].panningEnvelope = envelopeOf({{5, 0}, {5, 64}, {9, 32}}, ENVELOPE_ON);
+    song.cell(0, 0, 0) = {C4, 1, 0, 0, 0};
+    auto module = test::playable(song);
+    processTick(*module);
+    Channel& channel = module->channels[0];
+    channel.volEnvTick = largest - 3;
+    channel.panEnvTick = largest - 2;
+    module->patternEndCount = largest - 1;
+    // The next rows carry no note, so the envelopes keep counting.
+    module->patterns[0].cells[0] = NoteCell{};
+    for (int tick = 0; tick < 10; ++tick) processTick(*module);
+    EXPECT_EQ(channel.volEnvTick, largest);
+    EXPECT_EQ(channel.panEnvTick, largest);
+    EXPECT_EQ(module->patternEndCount, largest);
 }
 
 }  // namespace
