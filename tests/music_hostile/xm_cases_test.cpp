@@ -78,8 +78,9 @@ std::vector<std::vector<float>> renderChannels(Module& module, int ticks) {
 }
 
 // Our own output of every tracker-behaviour file, reviewed once and pinned. "DIFFERS": we do what our
-// player is built to do, not what the classic tracker did; "check": settled by listening against the
-// reference render; "match": the behaviour is also checked directly below where it can be.
+// player is built to do, not what the classic tracker did; "check": compared with the tracker's own
+// recording where the file carries one, settled or marked open; "match": the behaviour is also
+// checked directly below where it can be.
 struct Pinned {
     const char* file;
     const char* verdict;
