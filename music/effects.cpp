@@ -25,7 +25,7 @@ void dropFlags(Channel& channel, uint8_t flags) { channel.updateFlags = static_c
 // Slides with no limit of their own (portamento down, the fine and extra-fine slides, the volume
 // column's pan slides) stop at these bounds, far beyond anything audible (a period of 2^30 is below
 // the voice's lowest frequency in both tables, and a pan beyond 0..255 is clamped when it is sent),
-// so that hours of sliding cannot overflow.
+// so that hours of sliding cannot overflow. Pinned by the endless-slides test.
 constexpr int32_t PERIOD_LIMIT = 1 << 30;
 constexpr int32_t PANNING_LIMIT = 1 << 24;
 

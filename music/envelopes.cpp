@@ -35,8 +35,8 @@ int32_t slopeBetween(const EnvelopePoint& from, const EnvelopePoint& to) {
 }  // namespace
 
 void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
-    // The loader guarantees pointCount <= 12 and a loop start below the last point, so every index
-    // read here stays inside the table.
+    // The loader keeps pointCount <= 12 and the loop's points among them (a loop starting on the last
+    // point ends the envelope there), so every index read here stays inside the table.
     const int n = env.pointCount;
     if (s.point < n && s.tick == env.points[s.point].x) {
         if ((env.flags & ENVELOPE_LOOP) && s.point == env.loopEnd) {

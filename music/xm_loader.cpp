@@ -70,7 +70,7 @@ bool readSongHeader(Module& module, ByteReader& reader, int& headerPatternCount,
         reason = std::to_string(module.channelCount) + " channels (1 to 32)";
         return false;
     }
-    // Tempo 0 would make a tick endless; slow tempos from 1 up play (a tick of up to 2.5 s).
+    // Tempo 0 gives a tick no length; slow tempos from 1 up play (a tick of up to 2.5 s).
     if (module.defaultBpm < 1) {
         reason = "tempo " + std::to_string(module.defaultBpm);
         return false;
