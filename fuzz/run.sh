@@ -20,7 +20,7 @@ cmake --build "$out" -j 2 --target module_fuzzer texture_fuzzer make_seeds
 seeds="$out/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/module" "$seeds/texture" "$seeds/texture-full" "$out/corpus/module" "$out/corpus/texture" \
-  "$out/artifacts"
+  "$out/artifacts" fuzz/findings/module fuzz/findings/texture
 "$out/bin/make_seeds" "$seeds/module"
 if [ -f build/data/song.xm ]; then cp build/data/song.xm "$seeds/module/song.xm"; fi
 module_extra=()
