@@ -58,14 +58,16 @@ std::vector<int16_t> renderPlain(Module& module) {
     return test::renderUntilEnd(module, MAX_SEGMENTS);
 }
 
-// Each channel mixed on its own (its voice and its partner), tick by tick, as float stereo frames.
-std::vector<std::vector<float>> renderChannels(Module& module, int ticks) {
+// Each channel mixed on its own (its voice and its partner), tick by tick, as float stereo frames;
+// `rowOfFrame` (when given) receives the row each frame belongs to.
+std::vector<std::vector<float>> renderChannels(Module& module, int ticks, std::vector<int>* rowOfFrame = nullptr) {
     module.arrangement = ArrangementMode::Plain;
     resetPlayback(module);
     std::vector<std::vector<float>> channels(static_cast<size_t>(module.channelCount));
     for (int t = 0; t < ticks && !module.endReached; ++t) {
         processTick(module);
         const int frames = module.samplesPerTick;
+        if (rowOfFrame) rowOfFrame->insert(rowOfFrame->end(), static_cast<size_t>(frames), module.row);
         for (int c = 0; c < module.channelCount; ++c) {
             std::vector<float>& out = channels[static_cast<size_t>(c)];
             const size_t start = out.size();
@@ -205,6 +207,36 @@ TEST(XmCases, EffectsFollowTheTrackersOwnRecording) {
         ASSERT_GE(ours.size(), 50u);
         EXPECT_GE(correlation(ours, recording), c.minimum);
     }
+}
+
+// 3xx and 5xx share one speed memory: on the rows driven by the effect column (the first channel
+// against the recording on the second) the pitch glides exactly as the tracker's does, window by
+// window in zero crossings. The rows that glide by the volume column differ on purpose (there the
+// note sets the pitch at once), and so does row 3, which starts from where row 2 left the pitch.
+TEST(XmCases, TonePortamentoMemoryFollowsTheRecordingOnItsEffectColumnRows) {
+    LOAD_CASE_OR_SKIP(module, "openmpt/TonePortamentoMemory.xm");
+    std::vector<int> rowOfFrame;
+    const auto channels = renderChannels(*module, 100000, &rowOfFrame);
+    ASSERT_EQ(channels.size(), 2u);
+    constexpr size_t windowFrames = 2205;
+    int windows = 0;
+    for (size_t start = 0; start + windowFrames <= rowOfFrame.size(); start += windowFrames) {
+        const int row = rowOfFrame[start];
+        if (row != rowOfFrame[start + windowFrames - 1]) continue;
+        if (row != 0 && row != 1 && row != 4 && row != 14 && row != 15) continue;
+        int crossings[2] = {0, 0};
+        for (size_t c = 0; c < 2; ++c) {
+            const std::vector<float>& out = channels[c];
+            for (size_t i = start + 1; i < start + windowFrames; ++i) {
+                const float previous = out[2 * i - 2] + out[2 * i - 1];
+                const float current = out[2 * i] + out[2 * i + 1];
+                if ((previous < 0) != (current < 0)) ++crossings[c];
+            }
+        }
+        EXPECT_NEAR(crossings[0], crossings[1], 2) << "row " << row << ", frame " << start;
+        ++windows;
+    }
+    EXPECT_GE(windows, 25);
 }
 
 // Bxx after Dxx in the same row goes to row 0 of the B order; Dxx after Bxx keeps its row.
