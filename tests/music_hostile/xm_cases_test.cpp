@@ -150,13 +150,17 @@ TEST(XmCases, PortamentoMemoriesAreSeparate) {
 // series is what is checked, so our mixer's gain and the recording's level do not matter.
 enum class Measure { Level, Pitch };
 
-std::vector<double> measureWindows(const std::vector<float>& stereo, Measure measure, size_t windowFrames) {
+// One value per window of `windowFrames` frames lying wholly in rows firstRow..lastRow: the level
+// (root mean square) or the number of zero crossings of the channel's mono signal.
+std::vector<double> measureWindows(const std::vector<float>& stereo, const std::vector<int>& rowOfFrame,
+                                   Measure measure, size_t windowFrames, int firstRow, int lastRow) {
     std::vector<double> values;
-    for (size_t start = 0; start + 2 * windowFrames <= stereo.size(); start += 2 * windowFrames) {
+    for (size_t start = 0; start + windowFrames <= rowOfFrame.size(); start += windowFrames) {
+        if (rowOfFrame[start] < firstRow || rowOfFrame[start + windowFrames - 1] > lastRow) continue;
         double value = 0;
-        float previous = stereo[start] + stereo[start + 1];
-        for (size_t i = start; i < start + 2 * windowFrames; i += 2) {
-            const float mono = stereo[i] + stereo[i + 1];
+        float previous = stereo[2 * start] + stereo[2 * start + 1];
+        for (size_t frame = start; frame < start + windowFrames; ++frame) {
+            const float mono = stereo[2 * frame] + stereo[2 * frame + 1];
             if (measure == Measure::Level) {
                 value += double{mono} * mono;
             } else if ((mono < 0) != (previous < 0)) {
@@ -188,22 +192,30 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b) {
 TEST(XmCases, EffectsFollowTheTrackersOwnRecording) {
     struct Case {
         const char* file;
+        const char* what;
         Measure measure;
         size_t windowFrames;
+        int firstRow, lastRow;
         double minimum;
     };
     const Case cases[] = {
-        {"openmpt/envretrig.xm", Measure::Level, 441, 0.9},         // note delay restarts the envelope
-        {"openmpt/EnvLoops.xm", Measure::Level, 441, 0.95},         // sustain and loop combinations
-        {"openmpt/VibratoWaveforms.xm", Measure::Pitch, 2205, 0.85},  // the four vibrato waveforms
+        {"openmpt/envretrig.xm", "note delay restarts the envelope", Measure::Level, 441, 0, 255, 0.9},
+        {"openmpt/EnvLoops.xm", "sustain and loop combinations", Measure::Level, 441, 0, 255, 0.95},
+        {"openmpt/VibratoWaveforms.xm", "the vibrato waveforms", Measure::Pitch, 2205, 0, 255, 0.85},
+        // The tremolo's sine and square rows; its ramp follows the vibrato's position in the
+        // tracker and differs here on purpose.
+        {"openmpt/TremoloWaveforms.xm", "tremolo sine", Measure::Level, 882, 0, 15, 0.8},
+        {"openmpt/TremoloWaveforms.xm", "tremolo square", Measure::Level, 882, 32, 47, 0.8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + ": " + c.what);
         LOAD_CASE_OR_SKIP(module, c.file);
-        const auto channels = renderChannels(*module, 100000);
+        std::vector<int> rowOfFrame;
+        const auto channels = renderChannels(*module, 100000, &rowOfFrame);
         ASSERT_EQ(channels.size(), 2u);
-        const std::vector<double> ours = measureWindows(channels[0], c.measure, c.windowFrames);
-        const std::vector<double> recording = measureWindows(channels[1], c.measure, c.windowFrames);
+        const auto ours = measureWindows(channels[0], rowOfFrame, c.measure, c.windowFrames, c.firstRow, c.lastRow);
+        const auto recording =
+            measureWindows(channels[1], rowOfFrame, c.measure, c.windowFrames, c.firstRow, c.lastRow);
         ASSERT_GE(ours.size(), 50u);
         EXPECT_GE(correlation(ours, recording), c.minimum);
     }
