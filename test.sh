@@ -22,3 +22,7 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
 
 # The Windows build, cross-compiled, with its unit and end-to-end tests under Wine.
 tests/win32/run_wine_tests.sh
+
+# The fuzz targets (clang, libFuzzer, ASan and UBSan): every seed and past finding replayed, then a
+# minute of fuzzing per target, both at once. fuzz/run.sh SECONDS runs longer.
+fuzz/run.sh 60

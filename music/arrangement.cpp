@@ -2,6 +2,7 @@
 // as the run goes on, order 1 for a while, order 0 as the finale, then the end; in plain mode the next
 // entry of the order table.
 #include <atomic>
+#include <limits>
 
 #include "music/player.h"
 #include "platform/crand.h"
@@ -29,7 +30,8 @@ void arrangeShow(Module& module) {
 }
 
 void arrangePlain(Module& module) {
-    ++module.patternEndCount;
+    // Counted for the record only; a song of one-row patterns looping for days stops counting.
+    if (module.patternEndCount < std::numeric_limits<int32_t>::max()) ++module.patternEndCount;
     module.nextOrder = module.order + 1;
     if (module.nextOrder >= module.songLength) {
         module.nextOrder = 0;

@@ -22,6 +22,21 @@ void remember(uint8_t& memory, uint8_t value) {
 
 void dropFlags(Channel& channel, uint8_t flags) { channel.updateFlags = static_cast<uint8_t>(channel.updateFlags & ~flags); }
 
+// Slides with no limit of their own (portamento down, the fine and extra-fine slides, the volume
+// column's pan slides) stop at these bounds, far beyond anything audible (a period of 2^30 is below
+// the voice's lowest frequency in both tables, and a pan beyond 0..255 is clamped when it is sent),
+// so that hours of sliding cannot overflow. Pinned by the endless-slides test.
+constexpr int32_t PERIOD_LIMIT = 1 << 30;
+constexpr int32_t PANNING_LIMIT = 1 << 24;
+
+void slidePeriod(Channel& channel, int32_t amount) {
+    channel.period = static_cast<int32_t>(std::clamp<int64_t>(int64_t{channel.period} + amount, -PERIOD_LIMIT, PERIOD_LIMIT));
+}
+
+void slidePanning(Channel& channel, int32_t amount) {
+    channel.panning = std::clamp(channel.panning + amount, -PANNING_LIMIT, PANNING_LIMIT);
+}
+
 void volumeDown(Channel& channel, int32_t amount) { channel.volume = std::max(channel.volume - amount, 0); }
 void volumeUp(Channel& channel, int32_t amount) { channel.volume = std::min(channel.volume + amount, 64); }
 
@@ -60,11 +75,11 @@ void extendedFirstTick(Module& module, Channel& channel, Sample& sample, const R
     switch (highNibble(param)) {
         case 0x1:
             remember(channel.finePortaUpMemory, y);
-            channel.period -= 4 * channel.finePortaUpMemory;
+            slidePeriod(channel, -4 * channel.finePortaUpMemory);
             break;
         case 0x2:
             remember(channel.finePortaDownMemory, y);
-            channel.period += 4 * channel.finePortaDownMemory;
+            slidePeriod(channel, 4 * channel.finePortaDownMemory);
             break;
         case 0x4: channel.waveforms = static_cast<uint8_t>((channel.waveforms & 0xF0) | y); break;
         case 0x5:
@@ -211,11 +226,11 @@ bool volumeColumnSlide(Channel& channel, uint8_t volumeByte) {
         case 0x6: volumeDown(channel, y); break;
         case 0x7: volumeUp(channel, y); break;
         case 0xD:
-            channel.panning -= y;  // not limited: updateVoice clamps the final pan
+            slidePanning(channel, -y);  // not limited to 0..255: updateVoice clamps the final pan
             channel.updateFlags |= PANNING_CHANGED;
             return true;
         case 0xE:
-            channel.panning += y;
+            slidePanning(channel, y);
             channel.updateFlags |= PANNING_CHANGED;
             return true;
         default: return false;
@@ -367,10 +382,10 @@ void effectFirstTick(Module& module, Channel& channel, const NoteCell& cell, Sam
         case EFFECT_EXTRA_FINE_PORTA:
             if (x == 1) {
                 remember(channel.extraFineUpMemory, y);
-                channel.period -= channel.extraFineUpMemory;
+                slidePeriod(channel, -channel.extraFineUpMemory);
             } else if (x == 2) {
                 remember(channel.extraFineDownMemory, y);
-                channel.period += channel.extraFineDownMemory;
+                slidePeriod(channel, channel.extraFineDownMemory);
             }
             break;
         default: break;  // arpeggio and key off act later or elsewhere; unknown types do nothing
@@ -400,7 +415,7 @@ void effectLaterTick(Module& module, Channel& channel, const NoteCell& cell, Sam
             channel.updateFlags |= PERIOD_CHANGED;
             break;
         case EFFECT_PORTA_DOWN:
-            channel.period += 4 * channel.portaDownMemory;
+            slidePeriod(channel, 4 * channel.portaDownMemory);  // no upper limit but the overflow bound
             channel.periodDelta = 0;
             channel.updateFlags |= PERIOD_CHANGED;
             break;

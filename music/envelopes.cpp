@@ -2,6 +2,7 @@
 #include "music/envelopes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vesk {
 
@@ -34,8 +35,8 @@ int32_t slopeBetween(const EnvelopePoint& from, const EnvelopePoint& to) {
 }  // namespace
 
 void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
-    // The loader guarantees pointCount <= 12 and a loop start below the last point, so every index
-    // read here stays inside the table.
+    // The loader keeps pointCount <= 12 and the loop's points among them (a loop starting on the last
+    // point ends the envelope there), so every index read here stays inside the table.
     const int n = env.pointCount;
     if (s.point < n && s.tick == env.points[s.point].x) {
         if ((env.flags & ENVELOPE_LOOP) && s.point == env.loopEnd) {
@@ -58,7 +59,9 @@ void stepEnvelope(const EnvelopeShape& env, EnvelopeState s, bool released) {
         s.value = static_cast<int32_t>(static_cast<uint32_t>(s.value) + static_cast<uint32_t>(s.step));
     }
     s.output = s.value >> 16;
-    s.tick += 1;
+    // An envelope that never reaches its next point (two points on one tick) counts on for as long as
+    // the note lasts; it stops at the largest tick instead of overflowing.
+    if (s.tick < std::numeric_limits<int32_t>::max()) s.tick += 1;
 }
 
 void setVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, int32_t position) {

@@ -16,8 +16,11 @@ constexpr int CHANNEL_LIMIT = 32;
 constexpr int MAX_SAMPLES_PER_INSTRUMENT = 16;
 constexpr int KEYMAP_NOTES = 96;
 constexpr int ENVELOPE_POINTS = 12;
+constexpr uint16_t ENVELOPE_MAX_VALUE = 64;
 constexpr int GUARD_SAMPLES = 8;  // zero (or loop-guard) values after every sample's data
 constexpr int MISSING_PATTERN_ROWS = 64;
+constexpr int MAX_PATTERNS = 256;
+constexpr int MAX_PATTERN_ROWS = 256;
 
 enum LoopMode : uint8_t { LOOP_NONE = 1, LOOP_FORWARD = 2, LOOP_PINGPONG = 4 };
 

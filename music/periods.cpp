@@ -2,6 +2,7 @@
 // truncated, so the last bits decide between neighbours); pinned by the C-4 tests of both tables.
 #include "music/periods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,8 +16,14 @@ constexpr float INV_PERIODS_PER_OCTAVE = 1.0f / 768.0f;
 constexpr float INV_TWELVE = 1.0f / 12.0f;
 constexpr int32_t AMIGA_CLOCK = 14317056;
 
+// The highest frequency handed to a voice: a step of 255 samples per output frame, the most the
+// mixer's step format carries in its integer part. Real notes stay far below it; a portamento
+// without end reaches it and stays there.
+constexpr int32_t MAX_HZ = 255 * 44100;
+
+// Clamped before truncating, so no pitch overflows the integer.
 int32_t saturatingHz(double hz) {
-    if (!(hz < static_cast<double>(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
+    if (!(hz < MAX_HZ)) return MAX_HZ;
     if (hz < 0) return 0;
     return static_cast<int32_t>(hz);
 }
@@ -45,8 +52,8 @@ int32_t amigaFrequency(int32_t period, int32_t periodDelta) {
     // The caller never passes a zero sum (the period update is dropped then); a negative one gives a
     // negative frequency, which the voice raises to its floor.
     const int64_t divisor = int64_t{period} + periodDelta;
-    if (divisor == 0) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(AMIGA_CLOCK / divisor);
+    if (divisor == 0) return MAX_HZ;
+    return static_cast<int32_t>(std::min<int64_t>(AMIGA_CLOCK / divisor, MAX_HZ));
 }
 
 }  // namespace vesk

@@ -17,8 +17,9 @@ constexpr int MAX_INSTRUMENT_NUMBER = 128;
 
 #pragma pack(push, 1)
 
-// At offset 60.
-struct SongHeader {
+// At offset 60: the fixed fields. The order table follows them up to the header's end (256 entries
+// in a full header).
+struct SongHeaderFields {
     Le32 headerSize;       // counted from offset 60; the first pattern starts at 60 + headerSize
     Le16 songLength;       // order entries in use
     Le16 restartPosition;
@@ -28,9 +29,8 @@ struct SongHeader {
     Le16 flags;            // bit 0: linear frequency table
     Le16 defaultSpeed;     // ticks per row
     Le16 defaultBpm;
-    uint8_t orderTable[256];
 };
-static_assert(sizeof(SongHeader) == 4 + 264 + 8, "song header fields");
+static_assert(sizeof(SongHeaderFields) == 20, "song header fields");
 
 // Before every pattern's packed data.
 struct PatternHeader {
@@ -69,6 +69,14 @@ struct InstrumentBody {
     Le16 fadeout;
 };
 static_assert(sizeof(InstrumentBody) == 4 + 96 + 48 + 48 + 16, "instrument body fields");
+
+// Every instrument header field we know; a header may be longer (the rest is skipped) or shorter
+// (the fields it lacks read as 0).
+struct InstrumentHeader {
+    InstrumentHead head;
+    InstrumentBody body;
+};
+static_assert(sizeof(InstrumentHeader) == 29 + 212, "instrument header fields");
 
 struct SampleHeader {
     Le32 lengthBytes;

@@ -235,14 +235,29 @@ void spots(ByteMap& map, uint8_t seed, uint8_t count, uint8_t size) {
             stamp[static_cast<size_t>(j * d + k)] = static_cast<uint8_t>(std::min(v, 255));
         }
     }
+    // A stamp wider or taller than the map wraps onto itself: fold it to the map's size first (the
+    // cell where two stamp cells land keeps the smaller, as stamping both would leave it), so a large
+    // size costs one pass over the stamp instead of one per spot. Pinned by the folded-stamp test.
+    const int foldWidth = std::min(d, static_cast<int>(map.width()));
+    const int foldHeight = std::min(d, static_cast<int>(map.height()));
+    if (foldWidth < d || foldHeight < d) {
+        std::vector<uint8_t> folded(static_cast<size_t>(foldWidth) * static_cast<size_t>(foldHeight), uint8_t{255});
+        for (int j = 0; j < d; ++j) {
+            for (int k = 0; k < d; ++k) {
+                uint8_t& cell = folded[static_cast<size_t>((j % foldHeight) * foldWidth + k % foldWidth)];
+                cell = std::min(cell, stamp[static_cast<size_t>(j * d + k)]);
+            }
+        }
+        stamp.swap(folded);
+    }
     TextureRandom random{seed};
     for (int n = 0; n < count; ++n) {
         const int x0 = static_cast<int>(random.next15() & map.widthMask);
         const int y0 = static_cast<int>(random.next15() & map.heightMask);
-        for (int j = 0; j < d; ++j) {
-            for (int k = 0; k < d; ++k) {
+        for (int j = 0; j < foldHeight; ++j) {
+            for (int k = 0; k < foldWidth; ++k) {
                 const uint32_t index = map.wrappedIndex(x0 + k, y0 + j);
-                map.cells[index] = std::min(map.cells[index], stamp[static_cast<size_t>(j * d + k)]);
+                map.cells[index] = std::min(map.cells[index], stamp[static_cast<size_t>(j * foldWidth + k)]);
             }
         }
     }

@@ -66,11 +66,10 @@ TEST(XmLoader, DecodesPackedAndPlainCells) {
     song.channels = 2;
     song.addPattern(3);
     // row 0: 0x80 (empty), 0x83 (note + instrument); row 1: plain note 97 + 4 bytes (instrument 200);
-    // then 0x98 (effect + param); row 2: packed size 0 would have stopped here, not this one: two 0x9F cells.
+    // then 0x98 (effect + param); row 2: two 0x9F cells.
     song.patterns[0].rawData = std::vector<uint8_t>{0x80, 0x83, 49, 2, 97, 200, 0x20, 0x0C, 0x40,
                                                     0x98, 0x0F, 0x03, 0x9F, 10, 1, 0x30, 4, 0x11,
                                                     0x9F, 96, 128, 0x10, 35, 0xFF};
-    song.patterns[0].packedBytes = 1;  // the packed size does not bound decoding
     song.addPattern(5);
     song.patterns[1].packedBytes = 0;
     song.orders = {0, 1};
@@ -233,29 +232,6 @@ TEST(XmLoader, RefusesWhatCannotBePlayedWithAReason) {
         {"17 samples",
          [](xmw::XmSong& s) { s.instruments[0].samples.assign(17, xmw::constantSample(4, 0)); },
          "instrument 1: 17 samples (16 at most)"},
-        {"13 envelope points",
-         [](xmw::XmSong& s) {
-             s.instruments[0].volumeEnvelope.points = {{0, 64}, {4, 0}};
-             s.instruments[0].volumeEnvelope.flags = 1;
-             s.instruments[0].volumeEnvelope.pointCount = 13;
-         },
-         "instrument 1: volume envelope has 13 points"},
-        {"envelope loop start on its last point",
-         [](xmw::XmSong& s) {
-             s.instruments[0].panningEnvelope.points = {{0, 64}, {4, 0}, {8, 10}};
-             s.instruments[0].panningEnvelope.flags = 5;
-             s.instruments[0].panningEnvelope.loopStart = 2;
-         },
-         "instrument 1: panning envelope loop starts at point 2 of 3"},
-        {"loop end beyond the guard",
-         [](xmw::XmSong& s) {
-             s.instruments[0].samples[0].loopStart = 60;
-             s.instruments[0].samples[0].loopLength = 12;
-         },
-         "instrument 1 sample 1: loop ends at 72, past the sample's 64 values"},
-        {"sample data cut short",
-         [](xmw::XmSong& s) { s.instruments[0].samples[0].lengthBytes = 100000; },
-         "instrument 1 sample 1: sample data runs past the end of the file"},
         {"instrument count beyond the file", [](xmw::XmSong& s) { s.instrumentCount = 3; },
          "instrument 2: file ends inside its header"},
     };
@@ -279,9 +255,9 @@ TEST(XmLoader, RefusesHeaderSizesThatLie) {
     const std::vector<uint8_t> good = xmw::writeXm(test::basicSong());
     const size_t firstInstrument = 60 + 276 + 9;  // one empty pattern: header only, packed size 0
     const Case cases[] = {
-        {"song header size past the end", 60, 100000, "pattern 0: file ends inside its header"},
+        {"song header size past the end", 60, 100000, "file ends inside the song header"},
         {"instrument header size past the end", firstInstrument, 100000,
-         "instrument 1 sample 1: file ends inside its header"},
+         "instrument 1: header size 100000 runs past the end of the file"},
         {"file cut inside the song header", 0, 0, "file ends inside the song header"},
     };
     for (const Case& c : cases) {
@@ -306,25 +282,30 @@ TEST(XmLoader, LongerPatternHeadersAreSkipped) {
     EXPECT_EQ(module->patterns[0].cells[1].note, xmw::C4);
 }
 
-// Every prefix of a valid file either loads or is refused; none reads outside the file (ASan).
+// Every prefix of a valid file either loads or is refused; none reads outside the file (ASan). A
+// prefix that ends inside the sample data loads with the values present; any shorter one lacks a
+// header and is refused.
 TEST(XmLoader, EveryTruncationIsRefusedOrLoadedSafely) {
     xmw::XmSong song = test::basicSong(2, 4);
     song.cell(0, 0, 0) = {xmw::C4, 1, 0x30, 0x0A, 0x0F};
     song.instruments[0].volumeEnvelope.points = {{0, 64}, {10, 0}};
     song.instruments[0].volumeEnvelope.flags = 1;
     const std::vector<uint8_t> bytes = xmw::writeXm(song);
-    int refused = 0;
+    const size_t sampleDataStart = bytes.size() - 64 * 2;  // 64 sixteen-bit values come last
     for (size_t size = 0; size < bytes.size(); ++size) {
         const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<long>(size));
         std::string reason;
         ModulePtr module = loadBytes(prefix, &reason);
-        if (!module) {
-            ++refused;
+        if (size < sampleDataStart) {
+            EXPECT_FALSE(module) << "prefix of " << size << " bytes";
             EXPECT_FALSE(reason.empty()) << "prefix of " << size << " bytes";
+            continue;
         }
+        ASSERT_TRUE(module) << "prefix of " << size << " bytes: " << reason;
+        const Sample& sample = *module->instruments[0].samples[0];
+        EXPECT_EQ(sample.length, (size - sampleDataStart) / 2) << "prefix of " << size << " bytes";
+        EXPECT_LE(sample.loopEnd(), sample.length + GUARD_SAMPLES - 1) << "the loop ends within the guard";
     }
-    EXPECT_EQ(refused, static_cast<int>(bytes.size())) << "the sample data is the file's last part, so every "
-                                                          "prefix lacks something";
     EXPECT_TRUE(loadBytes(bytes));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -150,6 +151,41 @@ TEST(Spots, StampsWrapAroundTheEdges) {
     EXPECT_EQ(map.at(10, 134), 180);   // stamp column 205, past the right edge: 85/120 * 255
     EXPECT_EQ(map.at(50, 134), 255);   // stamp column 245 does not exist
     EXPECT_EQ(map.at(181, 14 + 239 - 256), 252);  // the bottom stamp row, wrapped to the top
+}
+
+// Stamps larger than the map wrap onto themselves many times; folding them to the map first must
+// leave exactly what stamping every cell of every spot leaves (checked against that direct form).
+TEST(Spots, FoldedStampEqualsStampingEveryCell) {
+    struct Case {
+        uint16_t log2Width, log2Height;
+        uint8_t seed, count, size;
+    };
+    const Case cases[] = {{3, 3, 1, 9, 249}, {4, 5, 7, 3, 11}, {6, 6, 200, 20, 255}, {8, 8, 7, 2, 60}, {5, 2, 9, 5, 3}};
+    for (const Case& c : cases) {
+        ByteMap map(c.log2Width, c.log2Height);
+        spots(map, c.seed, c.count, c.size);
+
+        ByteMap direct(c.log2Width, c.log2Height);
+        std::fill(direct.cells.begin(), direct.cells.end(), uint8_t{255});
+        const int d = 6 * c.size;
+        const float r = static_cast<float>(d / 2);
+        TextureRandom random{c.seed};
+        for (int n = 0; n < c.count; ++n) {
+            const int x0 = static_cast<int>(random.next15() & direct.widthMask);
+            const int y0 = static_cast<int>(random.next15() & direct.heightMask);
+            for (int j = 0; j < d; ++j) {
+                for (int k = 0; k < d; ++k) {
+                    const float dy = (static_cast<float>(j) - r) / r;
+                    const float dx = (static_cast<float>(k) - r) / r;
+                    const int v = std::min(static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) * 255.0), 255);
+                    uint8_t& cell = direct.cells[direct.wrappedIndex(x0 + k, y0 + j)];
+                    cell = std::min(cell, static_cast<uint8_t>(v));
+                }
+            }
+        }
+        EXPECT_EQ(map.cells, direct.cells) << "size " << int{c.size} << " on " << (1 << c.log2Width) << " x "
+                                           << (1 << c.log2Height);
+    }
 }
 
 TEST(FractalNoise, PreviousContentWeighsOne128th) {
