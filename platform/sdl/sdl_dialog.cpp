@@ -130,10 +130,13 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
     bool fullscreen = false;
     SetupOutcome outcome = SetupOutcome::Quit;
     bool open = true;
+    bool firstFrame = true;
     while (open) {
         SDL_Event event;
-        // Wait for input instead of spinning; a short timeout keeps hover feedback alive.
-        if (SDL_WaitEventTimeout(&event, 100)) {
+        // The first frame is drawn before any input is read, so a click that comes at once already
+        // finds the controls. After that: wait for input instead of spinning; the short timeout
+        // keeps hover feedback alive.
+        if (!firstFrame && SDL_WaitEventTimeout(&event, 100)) {
             do {
                 // Enter and Escape are not fed to the dialog: they must do nothing.
                 bool enterOrEscape = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
@@ -145,6 +148,7 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
                 if (closeRequest) open = false;  // a close request acts as Quit
             } while (open && SDL_PollEvent(&event));
         }
+        firstFrame = false;
         if (!open) break;
 
         ImGui_ImplOpenGL2_NewFrame();

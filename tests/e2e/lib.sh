@@ -49,10 +49,14 @@ wait_window() {
     return 1
 }
 
-# click_in WINDOW X Y: a left click at (X, Y) of the window's client area.
+# click_in WINDOW X Y: a left click at (X, Y) of the window's client area. The pointer rests there
+# a moment first, as a hand's does, so the dialog has drawn a frame with the control under it.
 click_in() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $(( X + $2 )) $(( Y + $3 )) click 1
+    xdotool mousemove $(( X + $2 )) $(( Y + $3 ))
+    sleep 0.3
+    xdotool click 1
+    sleep 0.2
 }
 
 # wait_exit SECONDS: waits for the show to end and sets EXIT_STATUS ("still running" if it did not).

@@ -56,7 +56,6 @@ TEST(Xmrender, AFileItCannotLoadGivesOneLineAndNoOutput) {
     const std::string text = "This is a text file, not a module.\n";
     const Case cases[] = {
         {"truncated", std::vector<uint8_t>(song.begin(), song.begin() + 2000), true},
-        {"cut-in-last-sample", std::vector<uint8_t>(song.begin(), song.end() - 100), true},
         {"not-xm", std::vector<uint8_t>(text.begin(), text.end()), true},
         {"empty", {}, true},
         {"missing", {}, false},
@@ -74,6 +73,21 @@ TEST(Xmrender, AFileItCannotLoadGivesOneLineAndNoOutput) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(exists(out)) << "an output file was left behind";
     }
+}
+
+TEST(Xmrender, AFileCutInsideItsLastSamplePlaysTheBytesPresent) {
+    // Sample data cut short is kept as far as it goes (the sample becomes that long), so such a file
+    // renders rather than being refused; a cut inside the headers or patterns is refused above.
+    const std::string dir = ::testing::TempDir();
+    const std::vector<uint8_t> song = readBytes(SONG_XM);
+    const std::string in = dir + "xmrender_cut-in-last-sample.xm";
+    const std::string out = dir + "xmrender_cut-in-last-sample.wav";
+    std::remove(out.c_str());
+    writeBytes(in, std::vector<uint8_t>(song.begin(), song.end() - 100));
+    const CommandResult run = xmrender(in + " " + out, dir + "xmrender_cut-in-last-sample.err");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(exists(out));
+    EXPECT_GT(readBytes(out).size(), 44u + 44100u * 4u) << "at least a second of sound";
 }
 
 TEST(Xmrender, BadArgumentsShowTheUsage) {
