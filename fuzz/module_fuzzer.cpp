@@ -20,11 +20,12 @@ int64_t fixedSeconds() { return 20260101; }
 // The arrangement's end would end the presentation's process; here it only marks the Module.
 void noExit(Module&) {}
 
-// Counts ticks so a phase can stop after a given number of them. A tick is also kept short:
-// the mixer's work per frame is the same whatever the tempo, and slow tempos would otherwise spend
-// the run mixing millions of frames of one row.
+// Counts ticks so a phase can stop after a given number of them. A tick is also kept short: the
+// mixer's work per frame is the same whatever the tempo, so mixing the tick's full length would
+// spend most of a run repeating it (and slow tempos millions of frames of one row). Eight frames
+// still take every voice through its ramps, loops and sample ends within the run.
 int ticksPlayed = 0;
-constexpr int32_t MAX_FRAMES_PER_TICK = 64;
+constexpr int32_t MAX_FRAMES_PER_TICK = 8;
 void countingTick(Module& module) {
     processTick(module);
     ++ticksPlayed;

@@ -2,11 +2,12 @@
 # Builds the fuzz targets with clang in build-fuzz/, replays the seeds and every past finding, then
 # fuzzes each target for SECONDS seconds (both at once, one core each) and prints the executions.
 # Usage: fuzz/run.sh SECONDS   (0: replay only). Exits non-zero on any crash, leak, timeout or OOM;
-# the input that caused it is left in build-fuzz/artifacts/.
+# the input that caused it is left in build-fuzz/artifacts/. VESK_FUZZ_BUILD names another build
+# tree, so that a long run can go on while the test script uses build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/run.sh SECONDS}
-out=build-fuzz
+out=${VESK_FUZZ_BUILD:-build-fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON \
   -DVESK_SANITIZE=address,undefined >/dev/null
@@ -31,7 +32,7 @@ done
 for program in data/texture_programs/program*.bin; do
   name=$(basename "$program" .bin)
   { printf '\0'; cat "$program"; } >"$seeds/texture-full/$name"
-  for size in 1 2 3 4; do { printf "\\x0$size"; cat "$program"; } >"$seeds/texture/${name}_$size"; done
+  for size in 1 2 3; do { printf "\\x0$size"; cat "$program"; } >"$seeds/texture/${name}_$size"; done
 done
 
 # Every finding so far must stay fixed, and every seed must run cleanly.

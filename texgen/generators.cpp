@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace vesk {
@@ -222,33 +223,50 @@ void fractalNoise(ByteMap& map, uint8_t seed) {
     }
 }
 
+namespace {
+
+// The spot's cone at stamp cell (k, j) of a d x d stamp centred on (r, r): 0 at the centre, 255 at
+// the rim and beyond.
+uint8_t coneValue(int j, int k, float r) {
+    const float dy = (static_cast<float>(j) - r) / r;
+    const float dx = (static_cast<float>(k) - r) / r;
+    const int v = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) * 255.0);
+    return static_cast<uint8_t>(std::min(v, 255));
+}
+
+// Of the stamp coordinates 0..d-1 that wrap onto `cell` of a row `period` cells long, the one nearest
+// the centre r.
+int nearestToCentre(int cell, int period, int d, int r) {
+    int best = cell;
+    for (int c = cell; c < d; c += period) {
+        if (std::abs(c - r) < std::abs(best - r)) best = c;
+    }
+    return best;
+}
+
+}  // namespace
+
 void spots(ByteMap& map, uint8_t seed, uint8_t count, uint8_t size) {
     std::fill(map.cells.begin(), map.cells.end(), uint8_t{255});
     const int d = 6 * size;
-    const float r = static_cast<float>(d / 2);
-    std::vector<uint8_t> stamp(static_cast<size_t>(d) * static_cast<size_t>(d));
-    for (int j = 0; j < d; ++j) {
-        for (int k = 0; k < d; ++k) {
-            const float dy = (static_cast<float>(j) - r) / r;
-            const float dx = (static_cast<float>(k) - r) / r;
-            const int v = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) * 255.0);
-            stamp[static_cast<size_t>(j * d + k)] = static_cast<uint8_t>(std::min(v, 255));
-        }
-    }
-    // A stamp wider or taller than the map wraps onto itself: fold it to the map's size first (the
-    // cell where two stamp cells land keeps the smaller, as stamping both would leave it), so a large
-    // size costs one pass over the stamp instead of one per spot. Pinned by the folded-stamp test.
+    const int r = d / 2;
+    // A stamp wider or taller than the map wraps onto itself: it is folded to the map's size first,
+    // each folded cell keeping the smallest stamp cell that lands on it, as stamping all of them would
+    // leave it. The cone only grows away from its centre in each axis (every step of coneValue is
+    // monotonic, the float ones included), so that smallest cell is the one whose row and column are
+    // nearest the centre. A stamp of any size then costs one value per map cell. Pinned by the
+    // folded-stamp test against stamping every cell.
     const int foldWidth = std::min(d, static_cast<int>(map.width()));
     const int foldHeight = std::min(d, static_cast<int>(map.height()));
-    if (foldWidth < d || foldHeight < d) {
-        std::vector<uint8_t> folded(static_cast<size_t>(foldWidth) * static_cast<size_t>(foldHeight), uint8_t{255});
-        for (int j = 0; j < d; ++j) {
-            for (int k = 0; k < d; ++k) {
-                uint8_t& cell = folded[static_cast<size_t>((j % foldHeight) * foldWidth + k % foldWidth)];
-                cell = std::min(cell, stamp[static_cast<size_t>(j * d + k)]);
-            }
+    std::vector<int> stampColumn(static_cast<size_t>(foldWidth));
+    for (int k = 0; k < foldWidth; ++k) stampColumn[static_cast<size_t>(k)] = nearestToCentre(k, foldWidth, d, r);
+    std::vector<uint8_t> stamp(static_cast<size_t>(foldWidth) * static_cast<size_t>(foldHeight));
+    for (int j = 0; j < foldHeight; ++j) {
+        const int stampRow = nearestToCentre(j, foldHeight, d, r);
+        for (int k = 0; k < foldWidth; ++k) {
+            stamp[static_cast<size_t>(j * foldWidth + k)] =
+                coneValue(stampRow, stampColumn[static_cast<size_t>(k)], static_cast<float>(r));
         }
-        stamp.swap(folded);
     }
     TextureRandom random{seed};
     for (int n = 0; n < count; ++n) {

@@ -160,7 +160,7 @@ TEST(Spots, FoldedStampEqualsStampingEveryCell) {
         uint16_t log2Width, log2Height;
         uint8_t seed, count, size;
     };
-    const Case cases[] = {{3, 3, 1, 9, 249}, {4, 5, 7, 3, 11}, {6, 6, 200, 20, 255}, {8, 8, 7, 2, 60}, {5, 2, 9, 5, 3}};
+    const Case cases[] = {{3, 3, 1, 9, 249}, {4, 5, 7, 3, 11}, {6, 6, 200, 20, 255}, {8, 8, 7, 2, 60}, {5, 2, 9, 5, 3}, {3, 4, 4, 6, 2}, {8, 3, 5, 4, 43}};
     for (const Case& c : cases) {
         ByteMap map(c.log2Width, c.log2Height);
         spots(map, c.seed, c.count, c.size);
