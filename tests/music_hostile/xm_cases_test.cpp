@@ -251,24 +251,83 @@ TEST(XmCases, TonePortamentoMemoryFollowsTheRecordingOnItsEffectColumnRows) {
     EXPECT_GE(windows, 25);
 }
 
+// The (order, row) of every row played in plain mode, in playing order, until the song ends.
+std::vector<std::pair<int, int>> playedRows(Module& module, int maxTicks) {
+    module.arrangement = ArrangementMode::Plain;
+    resetPlayback(module);
+    std::vector<std::pair<int, int>> rows;
+    for (int t = 0; t < maxTicks && !module.endReached; ++t) {
+        const bool rowStart = module.tick == 0;
+        processTick(module);
+        if (rowStart && !module.endReached) rows.emplace_back(module.order, module.row);
+    }
+    return rows;
+}
+
 // Bxx after Dxx in the same row goes to row 0 of the B order; Dxx after Bxx keeps its row.
 TEST(XmCases, PositionJumpAfterPatternBreakResetsTheRow) {
     LOAD_CASE_OR_SKIP(module, "libxmp/pattern_jump_ft2_break.xm");
-    module->arrangement = ArrangementMode::Plain;
-    resetPlayback(*module);
-    std::vector<std::pair<int, int>> rows;
-    for (int t = 0; t < 200 && !module->endReached; ++t) {
-        const bool rowStart = module->tick == 0;
-        processTick(*module);
-        if (rowStart && !module->endReached) rows.emplace_back(module->order, module->row);
-    }
     const std::vector<std::pair<int, int>> expected = {
         {0, 0}, {0, 1}, {0, 2}, {0, 3},  // B01 on row 3
         {1, 0}, {1, 1}, {1, 2}, {1, 3},  // B02 then D04: order 2, row 4
         {2, 4}, {2, 5}, {2, 6}, {2, 7},  // D04 then B03: order 3, row 0
         {3, 0}, {3, 1}, {3, 2}, {3, 3},  // D00 past the last order: the song ends
     };
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(playedRows(*module, 200), expected);
+}
+
+// The loop row outlives a pattern break: E60 on row 12 of the first pattern, D00 on row 15, then
+// E62 on row 3 of the second pattern loops back to row 12 of that pattern, whose end ends the song.
+// The classic trackers disagree here (OpenMPT plays 56 rows, libxmp 76); loop rows and counts are
+// never cleared, so ours plays these 24.
+TEST(XmCases, PatternLoopRowOutlivesAPatternBreak) {
+    LOAD_CASE_OR_SKIP(module, "openmpt/PatLoop-Break.xm");
+    std::vector<std::pair<int, int>> expected;
+    for (int row = 0; row < 16; ++row) expected.emplace_back(0, row);
+    for (int row : {0, 1, 2, 3, 12, 13, 14, 15}) expected.emplace_back(1, row);
+    EXPECT_EQ(playedRows(*module, 1000), expected);
+}
+
+// L moves the volume envelope into the middle of its points. Each order of the file plays one
+// instrument with L on its first row and a key-off on row 8; envVolume for the 48 ticks before the
+// key-off, worked out by hand from each instrument's envelope. The envelope steps before the row's
+// effect, so the first tick shows the value L computed and the envelope moves from L's position on
+// the second. Landing past the sustain point and the loop end, it moves on from there (0, 0, 1, 1,
+// ... towards (84, 36) or (88, 36)); landing on the sustain point it holds that point's 4; landing
+// exactly on the loop end point (order 2), the loop fires at the next step and the envelope cycles
+// 64 down to 5 every 12 ticks. OpenMPT's render follows the first two; at the loop end it moves on
+// instead, one of the differences pinned by checksum above.
+TEST(XmCases, SetEnvelopePositionMovesOnHoldsOrLoopsByWhereItLands) {
+    LOAD_CASE_OR_SKIP(module, "libxmp/lxx_after_loop.xm");
+    // 36 over 72 ticks in 16.16, truncated; -64 over 12 ticks from the top of the loop.
+    auto risingFromTheFirstTick = [](int k) { return k / 2; };
+    auto risingAfterL = [](int k) { return k == 0 ? 0 : (k - 1) / 2; };
+    auto heldAtSustainAfterL = [](int k) { return k == 0 ? 3 : 4; };
+    auto loopingAfterL = [](int k) { return k == 0 ? 0 : (64 * 65536 - ((k - 1) % 12) * 349525) / 65536; };
+    struct Order {
+        const char* what;
+        int (*expected)(int);
+    };
+    const Order orders[] = {
+        {"no L; a loop of length 0 on the first point", risingFromTheFirstTick},
+        {"L16 past the sustain point and the loop end", risingAfterL},
+        {"L12 onto the loop end point", loopingAfterL},
+        {"L12 past the sustain point on the loop end", risingAfterL},
+        {"L16 past the sustain point", risingAfterL},
+        {"L15 onto the sustain point", heldAtSustainAfterL},
+    };
+    module->arrangement = ArrangementMode::Plain;
+    resetPlayback(*module);
+    constexpr int TICKS_PER_ORDER = 12 * 6;
+    for (int order = 0; order < 6; ++order) {
+        for (int k = 0; k < TICKS_PER_ORDER; ++k) {
+            processTick(*module);
+            ASSERT_EQ(module->order, order);
+            if (k >= 48) continue;  // the key-off on row 8 and the fade-out
+            EXPECT_EQ(module->channels[0].envVolume, orders[order].expected(k))
+                << "order " << order << " (" << orders[order].what << "), tick " << k;
+        }
+    }
 }
 
 // A pattern header of 272 bytes: the cells start where the header says, not nine bytes in.
