@@ -1,28 +1,37 @@
-// drawFrame: clear, the fixed 45-degree perspective, the frame time, the director, the swap.
+// One frame: clear, the fixed 45-degree perspective, the frame time, the director, the swap.
 #include "app/frame.h"
 
-#include "app/app_state.h"
+#include "app/director.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "state/app_state.h"
 
 namespace vesk {
 
-void drawFrame(int order, int row) {
+void setUpFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Aspect 4/3 whatever the window's shape.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
 
+int32_t advanceFrameTime() {
     appState.frameClock.update();
-    int nowMs = static_cast<int>(appState.frameClock.elapsedMs());  // truncated toward zero
-    // The director takes (order, row, nowMs) here once it exists.
-    (void)order;
-    (void)row;
-    (void)nowMs;
+    return static_cast<int32_t>(appState.frameClock.elapsedMs());  // truncated toward zero
+}
 
+FrameRecord drawFrameContents(int order, int row) {
+    setUpFrame();
+    FrameRecord record;
+    record.nowMs = advanceFrameTime();
+    record.director = directFrame(order, row, record.nowMs);
+    return record;
+}
+
+void drawFrame(int order, int row) {
+    drawFrameContents(order, row);
     platform::swapBuffers(appState.window);
 }
 

@@ -2,7 +2,7 @@
 // (1, 1, 1, 0), line width 3, colour black, 2D texturing off) is the main loop's for the whole run.
 #include "app/loading_bar.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 

@@ -2,11 +2,12 @@
 // back to 0.98 before the final 1.0 (the bar spans the whole width for 1 or more).
 #include "app/loading_sequence.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/loading_bar.h"
 #include "platform/gl.h"
 #include "render/extension_loader.h"
 #include "render/shader_programs.h"
+#include "scenes/scene_catalogue.h"
 #include "texgen/texture_loading.h"
 
 namespace vesk {
@@ -36,24 +37,37 @@ void runLoadingSequence() {
     runEmbeddedTextureProgram(4);  // set 4
     drawLoadingBar(0.7f);
 
-    // The scenes' preparations, in this order.
-    drawLoadingBar(0.7f);    // knot particles
+    // The scenes' preparations, in this order: some draw from or reseed the generators that the
+    // later ones and the show go on from. The bar values of each step are drawn after it.
+    KnotParticlesScene::prepare();
+    drawLoadingBar(0.7f);
     drawLoadingBar(0.735f);
-    drawLoadingBar(0.77f);   // Voronoi cubes
-    drawLoadingBar(0.805f);  // field lines
+    VoronoiCubesScene::prepare();
+    drawLoadingBar(0.77f);
+    FieldLinesScene::prepare();
+    drawLoadingBar(0.805f);
     drawLoadingBar(0.84f);
-    drawLoadingBar(0.875f);  // path sprites
-    drawLoadingBar(0.91f);   // shaky grid
-    drawLoadingBar(0.945f);  // circles
-    drawLoadingBar(0.98f);   // lattice sweep
-    drawLoadingBar(1.015f);  // solids
-    drawLoadingBar(1.05f);   // lathe (and the lathe wire mesh)
+    PathSpritesScene::prepare();
+    drawLoadingBar(0.875f);
+    ShakyGridScene::prepare();
+    drawLoadingBar(0.91f);
+    CirclesScene::prepare();
+    drawLoadingBar(0.945f);
+    LatticeSweepScene::prepare();
+    drawLoadingBar(0.98f);
+    SolidsScene::prepare();
+    drawLoadingBar(1.015f);
+    LatheScene::prepare();  // also builds the lathe wire mesh
+    drawLoadingBar(1.05f);
     drawLoadingBar(1.085f);
     drawLoadingBar(1.12f);
-    drawLoadingBar(1.155f);  // sprite stream
+    SpriteStreamScene::prepare();
+    drawLoadingBar(1.155f);
     drawLoadingBar(1.19f);
-    drawLoadingBar(1.225f);  // ring tunnel
-    drawLoadingBar(0.98f);   // fluid
+    RingTunnelScene::prepare();
+    drawLoadingBar(1.225f);
+    FluidScene::prepare();
+    drawLoadingBar(0.98f);
     drawLoadingBar(1.0f);
 }
 

@@ -2,7 +2,7 @@
 // queue is empty, and the song position is read afresh before every message and every frame.
 #include "app/main_loop.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/frame.h"
 #include "app/song.h"
 

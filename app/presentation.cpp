@@ -3,7 +3,7 @@
 // the dialog is not a failure and ends with 0, silently.
 #include "app/presentation.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"

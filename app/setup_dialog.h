@@ -1,7 +1,7 @@
 // The setup dialog's effect on AppState: what Run and Quit write.
 #pragma once
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace vesk {
 

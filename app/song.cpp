@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "music/audio_output.h"
 
 namespace vesk {

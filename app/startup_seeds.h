@@ -1,7 +1,7 @@
 // The director's seeds, drawn once at start-up from the calendar time.
 #pragma once
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include <cstdint>
 

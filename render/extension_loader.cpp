@@ -1,7 +1,7 @@
 // Fetching the entry points by name, in a fixed order, and creating the offscreen objects.
 #include "render/extension_loader.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 #include <cstdio>
 

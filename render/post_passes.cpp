@@ -2,7 +2,7 @@
 // cached), floats through glUniform1fARB, samplers and `times` through glUniform1i.
 #include "render/post_passes.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "render/render_targets.h"
 #include "render/shader_programs.h"
 

@@ -1,7 +1,7 @@
 // Offscreen and window targets; flat projections.
 #include "render/render_targets.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "render/extension_loader.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // Building the displace, wave and band programs.
 #include "render/shader_programs.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/memory.h"
 
 #include <new>

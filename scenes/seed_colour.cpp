@@ -1,7 +1,7 @@
 // seedColour from the order seeds.
 #include "scenes/seed_colour.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace vesk {
 

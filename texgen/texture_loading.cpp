@@ -2,7 +2,7 @@
 // freed), the uploads at the end of each step.
 #include "texgen/texture_loading.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "texgen/base_textures.h"
 #include "texgen/interpreter.h"
 #include "texgen/layers.h"

@@ -12,6 +12,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox
+  # vesk-capture's MP4 output (ffmpeg, ffprobe) and GL call traces of the scenes
+  ffmpeg apitrace
   # sanitizers and fuzzing
   clang libclang-rt-14-dev
   # outside XM players, run as references

@@ -1,5 +1,5 @@
 // FrameClock with an injected counter and millisecond clock.
-#include "app/frame_clock.h"
+#include "state/frame_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // drawLoadingBar on the real Mesa rasterizer: white screen, a black 3-px line across the middle.
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/loading_bar.h"
 #include "platform/gl.h"
 #include "tests/support/headless_gl.h"

@@ -2,7 +2,7 @@
 // three programs built (once per process), and helpers to fill and read the 1024 x 1024 targets.
 #pragma once
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/gl.h"
 #include "render/extension_loader.h"
 #include "render/render_targets.h"

@@ -1,7 +1,7 @@
 // The drawing helpers on Mesa, captured through GL feedback: the circle strip, the billboard's
 // corners and texture coordinates, the solids' faces and (through flat lighting) their normals,
 // and the camera axes read from the modelview matrix.
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/gl.h"
 #include "scenes/draw_helpers.h"
 #include "scenes/solids.h"

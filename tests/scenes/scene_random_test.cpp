@@ -1,5 +1,5 @@
 // The scene generator and the helpers that draw from it; seedColour; spherical.
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "scenes/scene_random.h"
 #include "scenes/seed_colour.h"
 

@@ -1,7 +1,7 @@
 // Headless GL for tests: SDL's offscreen video driver over EGL, rendered by Mesa's llvmpipe.
 #include "tests/support/headless_gl.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/gl.h"
 
 #include <SDL.h>

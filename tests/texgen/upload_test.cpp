@@ -1,6 +1,6 @@
 // Uploading on the real Mesa rasterizer: the texture gets a name, linear filters, level 0 as given
 // and a whole mipmap chain; the loading steps fill AppState.
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/gl.h"
 #include "tests/support/headless_gl.h"
 #include "texgen/base_textures.h"

@@ -2,7 +2,7 @@
 // Zero-filled at start except where an initial value is given; nothing in it is torn down.
 #pragma once
 
-#include "app/frame_clock.h"
+#include "state/frame_clock.h"
 #include "platform/platform.h"
 #include "render/gl_extensions.h"
 #include "scenes/vec3.h"
@@ -53,6 +53,11 @@ struct AppState {
     int32_t postPassChoice = 0;  // 0..7
     int32_t postPassOrders = 0;
     bool clearSceneTarget = false;
+
+    // The two noise picture scenes' shared re-pick: seconds until the next pick (negative: pick on
+    // the next frame) and the picked noise texture, 0..3.
+    float flickerTimer = -1.0f;
+    int32_t flickerPick = 0;
 };
 
 extern AppState appState;

@@ -1,5 +1,5 @@
 // The one AppState of the run.
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace vesk {
 

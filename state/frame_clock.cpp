@@ -1,5 +1,5 @@
 // FrameClock on the performance counter, with the millisecond clock as fallback.
-#include "app/frame_clock.h"
+#include "state/frame_clock.h"
 
 #include "platform/platform.h"
 
