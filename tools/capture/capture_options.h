@@ -1,0 +1,42 @@
+// vesk-capture's command line: the show captured offline, or one scene in the lab.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vesk::capture {
+
+enum class LabStage { Scene, Final };
+
+struct CaptureOptions {
+    // Both modes.
+    int64_t seed = 1;  // the calendar seconds of the start-up draws and of the first row's reseed
+    int width = 1024, height = 768;
+    int fps = 60;
+    std::string outDir;  // --out: PNG frames (and audio.wav in the show)
+
+    // The show.
+    std::optional<double> seconds;  // stop after this long; default: where the show ends
+    std::string logPath;            // --log: one CSV line a frame
+    std::string mp4Path;            // --mp4: H.264 and the audio through ffmpeg
+
+    // The scene lab (--scene).
+    std::string scene;
+    int frames = 1;
+    float progressFrom = 0.5f, progressTo = 0.5f;
+    int32_t order = 1, row = 0;
+    std::optional<int32_t> orderSeeds[3], runSeeds[3];
+    std::optional<uint32_t> randSeed, sceneRandSeed;
+    LabStage stage = LabStage::Scene;
+
+    bool lab() const { return !scene.empty(); }
+};
+
+// Reads the arguments after the program name. On a bad option returns false with `error` set to
+// one line saying what is wrong.
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* options, std::string* error);
+
+const char* captureUsage();
+
+}  // namespace vesk::capture

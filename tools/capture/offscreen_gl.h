@@ -1,0 +1,19 @@
+// The capture's GL: a hidden window with a compatibility context through SDL's offscreen driver,
+// rendered by Mesa's software rasterizer, so the tool runs with no display and no sound device.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vesk::capture {
+
+// Opens the window at width x height, makes its context current and stores it and the size in
+// appState. False with `error` set when no context can be had.
+bool openOffscreenGL(int width, int height, std::string* error);
+
+// The RGBA pixels of the bound read framebuffer's (0, 0, width, height), bottom row first as GL
+// reads them.
+void readPixels(int width, int height, std::vector<uint8_t>* rgba);
+
+}  // namespace vesk::capture
