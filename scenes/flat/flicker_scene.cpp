@@ -1,10 +1,42 @@
-// FlickerScene: not built yet; its slot draws nothing and its preparation does nothing.
+// FlickerScene: one of the four noise pictures of the first texture set over the whole flat
+// space, tinted grey or black each frame and re-picked every 12.5 ms (the pick is shared with
+// TileGridScene). It keeps the blend function the previous drawing left.
 #include "scenes/flat/flicker_scene.h"
 
+#include "platform/gl.h"
+#include "render/render_targets.h"
+#include "scenes/flat/picture_flicker.h"
+#include "scenes/flat/screen_quad.h"
+#include "state/app_state.h"
+#include "texgen/texture.h"
+
 namespace vesk::FlickerScene {
+namespace {
 
-void draw() {}
+constexpr float kTintThreshold = 0.05f;
 
-const SceneEntry entry{"flicker", SceneArgs::None, nullptr};
+}  // namespace
+
+void draw() {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    const float tint = pictureTint(kTintThreshold);
+    glColor3f(tint, tint, tint);
+    stepFlickerPick();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    // drawScreenQuad opens a flat projection of its own inside this one: the projection stack
+    // holds three matrices while the quad is drawn.
+    beginOrtho(1.0f, 1.0f);
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, appState.textureSets[0]->textures[appState.flickerPick].glName);
+    drawScreenQuad(1.0f, 1.0f);
+    endOrtho();
+    glLoadIdentity();
+    glDepthMask(GL_TRUE);
+}
+
+const SceneEntry entry{"flicker", SceneArgs::None, [](float, int32_t) { draw(); }};
 
 }  // namespace vesk::FlickerScene

@@ -1,10 +1,61 @@
-// ZoomScene: not built yet; its slot draws nothing and its preparation does nothing.
+// ZoomScene: one picture of the last texture set over a 1 x 0.75 flat space under the blend
+// function (ONE, SRC_COLOR), its texture window zooming in or flipping over as the progress runs.
 #include "scenes/flat/zoom_scene.h"
 
+#include "platform/gl.h"
+#include "render/render_targets.h"
+#include "scenes/flat/picture_flicker.h"
+#include "state/app_state.h"
+#include "texgen/texture.h"
+
+#include <cmath>
+
 namespace vesk::ZoomScene {
+namespace {
 
-void draw(float) {}
+constexpr float kTintThreshold = 0.5f;
+constexpr float kHeight = 0.75f;
 
-const SceneEntry entry{"zoom", SceneArgs::Progress, nullptr};
+}  // namespace
+
+float textureWindow(int32_t curve, float p) {
+    switch (curve) {
+    case 0: return 0.35f * p;
+    case 1: return 0.4f * p * p * p + 0.6f;
+    case 2: return 0.4f * std::sin(1.6f * p) + 0.6f;
+    case 3: return 0.4f * p * p * std::sin(1.6f * p) + 0.6f;
+    default: return 0.35f * p * p * p * p;
+    }
+}
+
+void draw(float progress) {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_COLOR);
+    const float tint = pictureTint(kTintThreshold);
+    glColor3f(tint, tint, tint);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, appState.textureSets[4]->textures[5 + appState.runSeed3 % 3].glName);
+    beginOrtho(1.0f, kHeight);
+    glLoadIdentity();
+    const float w = textureWindow(appState.orderSeed2 % 5, progress);
+    glBegin(GL_QUADS);
+    glTexCoord2f(w, w);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f - w, w);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f - w, 1.0f - w);
+    glVertex2f(1.0f, kHeight);
+    glTexCoord2f(w, 1.0f - w);
+    glVertex2f(0.0f, kHeight);
+    glEnd();
+    endOrtho();
+    glLoadIdentity();
+    glDepthMask(GL_TRUE);
+}
+
+const SceneEntry entry{"zoom", SceneArgs::Progress, [](float p, int32_t) { draw(p); }};
 
 }  // namespace vesk::ZoomScene
