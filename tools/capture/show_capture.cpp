@@ -1,12 +1,136 @@
+// The show offline. Start-up runs as in the presentation (the start-up draws, the loading
+// sequence), then the song is mixed ahead through the show's arrangement, which leaves the main
+// thread's generator as starting playback does; each frame is then drawn with the song position
+// heard at its time, read back, and written out.
 #include "tools/capture/show_capture.h"
 
+#include "app/frame.h"
+#include "app/loading_sequence.h"
+#include "app/startup_seeds.h"
+#include "music/embedded_module.h"
+#include "platform/platform.h"
+#include "state/app_state.h"
+#include "tools/capture/capture_timing.h"
+#include "tools/capture/driven_clock.h"
+#include "tools/capture/ffmpeg_pipe.h"
+#include "tools/capture/frame_png.h"
+#include "tools/capture/offscreen_gl.h"
+#include "tools/capture/output_dir.h"
+#include "tools/capture/progress_bar.h"
+#include "tools/capture/song_track.h"
+#include "tools/xmrender/wav_file.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace vesk::capture {
+namespace {
 
-int runShowCapture(const CaptureOptions&) {
-    std::fprintf(stderr, "vesk-capture: the show capture is not built yet\n");
+constexpr double kWholeShowSeconds = 3600;  // the arrangement always ends long before
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
+}
+
+bool writeWav(const std::string& path, const SongTrack& track, uint64_t samples) {
+    WavFile wav;
+    if (!wav.open(path, OUTPUT_RATE)) return false;
+    wav.write(track.pcm.data(), std::min<uint64_t>(samples, track.frames()));
+    return wav.close();
+}
+
+// A temporary WAV beside nothing of the user's, for ffmpeg to read the audio from.
+std::string temporaryWavPath() {
+    char pattern[] = "/tmp/vesk-capture-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return {};
+    close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+int runShowCapture(const CaptureOptions& options) {
+    std::string error;
+    // Every output is tried before the long work starts.
+    if (!options.outDir.empty() && !prepareOutputDir(options.outDir, &error)) return fail(error);
+    if (!options.mp4Path.empty()) {
+        if (!ffmpegAvailable()) return fail("vesk-capture: --mp4 needs the ffmpeg command (Debian package ffmpeg)");
+        if (options.width % 2 || options.height % 2) return fail("vesk-capture: --mp4 needs an even width and height");
+        if (!checkWritableFile(options.mp4Path, &error)) return fail(error);
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, std::fclose);
+    if (!options.logPath.empty()) {
+        log.reset(std::fopen(options.logPath.c_str(), "w"));
+        if (!log) return fail("vesk-capture: " + options.logPath + ": cannot write");
+    }
+    if (!openOffscreenGL(options.width, options.height, &error)) return fail("vesk-capture: " + error);
+
+    appState.musicEnabled = true;
+    std::string reason;
+    if (!loadModule(&appState.module, &reason)) return fail("vesk-capture: the song cannot be loaded: " + reason);
+    drawStartupSeeds(appState, options.seed);
+    runLoadingSequence();
+    const double mixSeconds = options.seconds ? *options.seconds + 1 : kWholeShowSeconds;
+    const SongTrack track = mixShowSong(*appState.module, options.seed, mixSeconds);
+    startDrivenClock(&appState.frameClock, options.fps);
+
+    const int64_t frameCount = captureFrameCount(track.frames(), options.fps, options.seconds);
+    const uint64_t sampleCount = captureSampleCount(frameCount, options.fps);
+
+    FfmpegPipe ffmpeg;
+    std::string wavForFfmpeg;
+    if (!options.mp4Path.empty()) {
+        wavForFfmpeg = temporaryWavPath();
+        if (wavForFfmpeg.empty() || !writeWav(wavForFfmpeg, track, sampleCount))
+            return fail("vesk-capture: cannot write a temporary WAV for ffmpeg");
+        if (!ffmpeg.start(options.mp4Path, wavForFfmpeg, options.width, options.height, options.fps, &error)) {
+            std::remove(wavForFfmpeg.c_str());
+            return fail(error);
+        }
+    }
+    if (log) std::fprintf(log.get(), "frame,nowMs,order,row,background,foreground,progress,postPassChoice,clear\n");
+
+    ProgressBar progress(frameCount);
+    std::vector<uint8_t> pixels;
+    int status = 0;
+    for (int64_t f = 0; f < frameCount; ++f) {
+        const SegmentPosition position = positionAtSample(track, sampleAtFrame(f, options.fps));
+        driveClockToFrame(f);
+        const FrameRecord record = drawFrameContents(position.order, position.row);
+        readPixels(options.width, options.height, &pixels);
+        if (!options.outDir.empty() && !writeFramePng(framePath(options.outDir, f), pixels, options.width, options.height)) {
+            status = fail("\nvesk-capture: " + framePath(options.outDir, f) + ": cannot write");
+            break;
+        }
+        if (!options.mp4Path.empty() && !ffmpeg.write(pixels)) {
+            status = fail("\nvesk-capture: ffmpeg stopped taking frames");
+            break;
+        }
+        if (log) {
+            const DirectorFrame& d = record.director;
+            std::fprintf(log.get(), "%lld,%d,%d,%d,%d,%d,%.6f,%d,%d\n", static_cast<long long>(f), record.nowMs,
+                         position.order, position.row, d.background, d.foreground, static_cast<double>(d.progress),
+                         appState.postPassChoice, d.clear ? 1 : 0);
+        }
+        platform::swapBuffers(appState.window);
+        progress.update(f + 1);
+    }
+    if (status == 0) progress.finish(frameCount);
+
+    if (!options.mp4Path.empty()) {
+        if (!ffmpeg.finish(&error) && status == 0) status = fail(error);
+        std::remove(wavForFfmpeg.c_str());
+    }
+    if (status == 0 && !options.outDir.empty() && !writeWav(options.outDir + "/audio.wav", track, sampleCount))
+        status = fail("vesk-capture: " + options.outDir + "/audio.wav: cannot write");
+    if (log && std::fflush(log.get()) != 0 && status == 0) status = fail("vesk-capture: " + options.logPath + ": write failed");
+    return status;
 }
 
 }  // namespace vesk::capture
