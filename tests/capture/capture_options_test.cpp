@@ -1,0 +1,108 @@
+// The capture's command line and its clock arithmetic.
+#include "tools/capture/capture_options.h"
+#include "tools/capture/capture_timing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vesk::capture {
+namespace {
+
+bool parse(std::vector<const char*> args, CaptureOptions* options, std::string* error) {
+    return parseCaptureOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(CaptureOptions, DefaultsAndEveryOption) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.seed, 1);
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 768);
+    EXPECT_EQ(o.fps, 60);
+    EXPECT_FALSE(o.seconds.has_value());
+    EXPECT_FALSE(o.lab());
+
+    ASSERT_TRUE(parse({"--seed", "77", "--size", "640x480", "--fps", "25", "--seconds", "2.5", "--log", "l.csv",
+                       "--mp4", "a.mp4"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.seed, 77);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 480);
+    EXPECT_EQ(o.fps, 25);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.mp4Path, "a.mp4");
+
+    ASSERT_TRUE(parse({"--scene", "solids", "--frames", "3", "--progress", "0.25:0.75", "--order", "9", "--row", "4",
+                       "--order-seeds", "1,2,3", "--run-seeds", "4,5,6", "--rand-seed", "7", "--scene-rand-seed",
+                       "4294967295", "--stage", "final", "--out", "d"},
+                      &o, &error))
+        << error;
+    EXPECT_TRUE(o.lab());
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_FLOAT_EQ(o.progressFrom, 0.25f);
+    EXPECT_FLOAT_EQ(o.progressTo, 0.75f);
+    EXPECT_EQ(o.order, 9);
+    EXPECT_EQ(o.row, 4);
+    EXPECT_EQ(*o.orderSeeds[1], 2);
+    EXPECT_EQ(*o.runSeeds[2], 6);
+    EXPECT_EQ(*o.randSeed, 7u);
+    EXPECT_EQ(*o.sceneRandSeed, 4294967295u);
+    EXPECT_EQ(o.stage, LabStage::Final);
+
+    ASSERT_TRUE(parse({"--scene", "zoom", "--progress", "0.3", "--out", "d"}, &o, &error));
+    EXPECT_FLOAT_EQ(o.progressFrom, 0.3f);
+    EXPECT_FLOAT_EQ(o.progressTo, 0.3f);
+}
+
+TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
+    const std::vector<std::vector<const char*>> bad{
+        {},                                          // no output
+        {"--out", "d", "--mp4", "a.mp4"},            // both outputs
+        {"--out"},                                   // a missing value
+        {"--out", "d", "--size", "640"},             // not WxH
+        {"--out", "d", "--size", "0x480"},
+        {"--out", "d", "--fps", "0"},
+        {"--out", "d", "--fps", "sixty"},
+        {"--out", "d", "--seconds", "-1"},
+        {"--out", "d", "--seed", "-3"},
+        {"--out", "d", "--frames", "2"},             // a lab option without --scene
+        {"--scene", "solids"},                       // the lab without --out
+        {"--scene", "solids", "--out", "d", "--mp4", "a.mp4"},
+        {"--scene", "solids", "--out", "d", "--order-seeds", "1,2"},
+        {"--scene", "solids", "--out", "d", "--order-seeds", "1,2,3,4"},
+        {"--scene", "solids", "--out", "d", "--run-seeds", "1,-2,3"},
+        {"--scene", "solids", "--out", "d", "--stage", "post"},
+        {"--scene", "solids", "--out", "d", "--progress", "a:b"},
+        {"--out", "d", "--bogus", "1"},
+        {"--out", "d", "stray"},
+    };
+    for (const auto& args : bad) {
+        CaptureOptions o;
+        std::string error;
+        std::string line;
+        for (const char* a : args) line += std::string(a) + " ";
+        EXPECT_FALSE(parse(args, &o, &error)) << line;
+        EXPECT_EQ(error.rfind("vesk-capture: ", 0), 0u) << line << "-> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(CaptureTiming, FramesReadTheirEndTimeAndTheSongSetsTheLength) {
+    EXPECT_EQ(sampleAtFrame(0, 60), 735u);
+    EXPECT_EQ(sampleAtFrame(59, 60), 44100u);
+    EXPECT_EQ(sampleAtFrame(0, 7), 6300u);
+    EXPECT_EQ(sampleAtFrame(2, 7), 18900u);
+    // The frames whose time lies inside the song: (f + 1) / F <= length.
+    EXPECT_EQ(captureFrameCount(44100, 60, std::nullopt), 60);
+    EXPECT_EQ(captureFrameCount(44099, 60, std::nullopt), 59);
+    EXPECT_EQ(captureFrameCount(441000, 60, 3.0), 180);
+    EXPECT_EQ(captureFrameCount(44100, 60, 3.0), 60);  // the song ends first
+    EXPECT_EQ(captureSampleCount(180, 60), 132300u);
+    EXPECT_EQ(captureSampleCount(3, 7), 18900u);
+}
+
+}  // namespace
+}  // namespace vesk::capture

@@ -1,0 +1,237 @@
+// vesk-capture run as a user runs it, on Mesa with no display: reproducible frames and audio, the
+// log against the director's tables, the MP4's streams, the whole show's end, and its errors.
+#include "app/director_plan.h"
+#include "app/startup_seeds.h"
+#include "state/app_state.h"
+#include "tests/support/scene_lab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs `program args...` with stdout and stderr to a file; `path` replaces PATH when given.
+ProgramRun runProgram(std::vector<std::string> argv, const char* path = nullptr) {
+    const std::string log = fs::temp_directory_path() / ("vesk-capture-test-" + std::to_string(getpid()) + ".log");
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (std::freopen(log.c_str(), "w", stdout)) dup2(fileno(stdout), fileno(stderr));
+        unsetenv("DISPLAY");
+        if (path) setenv("PATH", path, 1);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    fs::remove(log);
+    return run;
+}
+
+ProgramRun capture(std::vector<std::string> args, const char* path = nullptr) {
+    args.insert(args.begin(), VESK_CAPTURE_BINARY);
+    return runProgram(args, path);
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char pattern[] = "/tmp/vesk-capture-test-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::vector<std::string> frameFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::map<std::string, std::string>> readLog(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> header;
+    std::stringstream h(line);
+    for (std::string field; std::getline(h, field, ',');) header.push_back(field);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(in, line)) {
+        std::stringstream s(line);
+        std::map<std::string, std::string> row;
+        size_t i = 0;
+        for (std::string field; std::getline(s, field, ','); ++i) row[i < header.size() ? header[i] : "?"] = field;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+constexpr size_t kWavHeader = 44;
+
+// Eight seconds at 10 frames a second: the first order entry and the ones after it.
+const std::vector<std::string> kShortShow{"--seconds", "8", "--size", "160x120", "--fps", "10"};
+
+TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) {
+    TempDir a, b, c;
+    auto args = [&](const TempDir& dir, const char* seed) {
+        std::vector<std::string> v = kShortShow;
+        v.insert(v.end(), {"--seed", seed, "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
+        return v;
+    };
+    const ProgramRun first = capture(args(a, "5")), second = capture(args(b, "5")), other = capture(args(c, "6"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    ASSERT_EQ(other.status, 0) << other.output;
+
+    const auto names = frameFiles(a.path);
+    ASSERT_EQ(names.size(), 80u);
+    EXPECT_EQ(names.front(), "frame_000000.png");
+    EXPECT_EQ(names.back(), "frame_000079.png");
+    ASSERT_EQ(frameFiles(b.path), names);
+    int differentFromOtherSeed = 0;
+    for (const std::string& name : names) {
+        EXPECT_EQ(readBytes(a.path / name), readBytes(b.path / name)) << name;
+        differentFromOtherSeed += readBytes(a.path / name) != readBytes(c.path / name);
+    }
+    EXPECT_GT(differentFromOtherSeed, 40);
+
+    const std::string audio = readBytes(a.path / "audio.wav");
+    EXPECT_EQ(audio.size(), kWavHeader + 8 * 44100 * 4);
+    EXPECT_EQ(audio, readBytes(b.path / "audio.wav"));
+    EXPECT_NE(audio.find_first_not_of('\0', kWavHeader), std::string::npos) << "the song is heard";
+    EXPECT_EQ(readBytes(a.path / "log.csv"), readBytes(b.path / "log.csv"));
+}
+
+TEST(CaptureRun, TheLogFollowsTheDirectorsTables) {
+    TempDir dir;
+    std::vector<std::string> args = kShortShow;
+    args.insert(args.end(), {"--seed", "9", "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
+    const ProgramRun run = capture(args);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    AppState seeds;
+    drawStartupSeeds(seeds, 9);
+    const auto rows = readLog(dir.path / "log.csv");
+    ASSERT_EQ(rows.size(), 80u);
+    std::map<int, int> orders;
+    for (size_t f = 0; f < rows.size(); ++f) {
+        auto& row = rows[f];
+        const int order = std::stoi(row.at("order"));
+        orders[order] += 1;
+        EXPECT_EQ(std::stoll(row.at("frame")), static_cast<long long>(f));
+        EXPECT_EQ(std::stoi(row.at("nowMs")), static_cast<int>((f + 1) * 100)) << f;
+        EXPECT_EQ(std::stoi(row.at("background")), backgroundSlot(order));
+        EXPECT_EQ(std::stoi(row.at("foreground")), foregroundSlot(order, seeds.runSeed2));
+        const double progress = std::stod(row.at("progress"));
+        EXPECT_GE(progress, 0.0);
+        EXPECT_LE(progress, 1.0);
+        if (order == 0 && f < 35) EXPECT_NEAR(progress, (f + 1) * 100 / 4000.0, 1e-6) << f;
+        EXPECT_TRUE(row.at("clear") == "0" || row.at("clear") == "1");
+    }
+    EXPECT_EQ(std::stoi(rows.front().at("order")), 0) << "the show opens with order 0";
+    EXPECT_GE(orders.size(), 2u) << "the song moves on within eight seconds";
+}
+
+TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
+    TempDir dir;
+    const fs::path mp4 = dir.path / "show.mp4";
+    const ProgramRun run = capture({"--seconds", "2", "--size", "160x120", "--fps", "30", "--mp4", mp4.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const ProgramRun probe = runProgram({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                                  "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels,duration",
+                                  "-of", "default=noprint_wrappers=1", mp4.string()});
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    const std::string& p = probe.output;
+    EXPECT_NE(p.find("codec_name=h264"), std::string::npos) << p;
+    EXPECT_NE(p.find("width=160"), std::string::npos) << p;
+    EXPECT_NE(p.find("height=120"), std::string::npos) << p;
+    EXPECT_NE(p.find("r_frame_rate=30/1"), std::string::npos) << p;
+    EXPECT_NE(p.find("codec_name=aac"), std::string::npos) << p;
+    EXPECT_NE(p.find("sample_rate=44100"), std::string::npos) << p;
+    EXPECT_NE(p.find("channels=2"), std::string::npos) << p;
+    std::vector<double> durations;
+    std::stringstream lines(p);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("duration=", 0) == 0) durations.push_back(std::stod(line.substr(9)));
+    ASSERT_EQ(durations.size(), 2u) << p;
+    EXPECT_NEAR(durations[0], 2.0, 1.0 / 30);
+    EXPECT_NEAR(durations[1], 2.0, 1.0 / 30);
+}
+
+TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
+    TempDir dir;
+    const ProgramRun run = capture({"--seed", "3", "--size", "64x48", "--fps", "2", "--out", dir.path.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The same arrangement rendered by xmrender ends at the same sample.
+    const fs::path wav = dir.path / "show.wav";
+    const ProgramRun render = runProgram({VESK_XMRENDER_BINARY, "--show", "--seed", "3", VESK_SONG_XM, wav.string()});
+    ASSERT_EQ(render.status, 0) << render.output;
+    const uint64_t songFrames = (fs::file_size(wav) - kWavHeader) / 4;
+    const uint64_t frames = frameFiles(dir.path).size();
+    EXPECT_EQ(frames, songFrames * 2 / 44100);
+    EXPECT_GT(frames, 2u * 30) << "a show lasts more than half a minute";
+    EXPECT_EQ(fs::file_size(dir.path / "audio.wav"), kWavHeader + frames * 44100 / 2 * 4);
+}
+
+TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {{"--fps", "0", "--out", dir.path.string()}, nullptr, 2, "--fps"},
+        {{"--seconds", "1", "--out", "/proc/vesk-capture"}, nullptr, 1, "/proc/vesk-capture"},
+        {{"--seconds", "1", "--mp4", "/proc/vesk.mp4"}, nullptr, 1, "/proc/vesk.mp4"},
+        {{"--seconds", "1", "--mp4", (dir.path / "a.mp4").string()}, "/nonexistent", 1, "ffmpeg"},
+        {{"--seconds", "1", "--size", "161x120", "--mp4", (dir.path / "a.mp4").string()}, nullptr, 1, "even"},
+        {{"--scene", "no-such-scene", "--out", dir.path.string()}, nullptr, 2, "path-sprites"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = capture(c.args, c.path);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.rfind("vesk-capture: ", 0), 0u) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "a.mp4"));
+}
+
+}  // namespace
+}  // namespace vesk
