@@ -1,0 +1,223 @@
+// ShakyGridScene: the lattice's draws and weights (the rim at distance exactly 40 included), the
+// generator states its preparation leaves, the camera re-drawn every frame, the GL state a frame
+// leaves, and two lab frames at one progress seen from two places.
+#include "scenes/shaky_grid_scene.h"
+
+#include "state/app_state.h"
+#include "platform/crand.h"
+#include "scenes/scene_random.h"
+#include "texgen/texture.h"
+#include "tests/scenes/expect_vec.h"
+#include "tests/scenes/frame_contract.h"
+#include "tests/support/scene_lab.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+using namespace ShakyGridScene;
+using test::expectVec;
+
+// The generator state after `draws` randomFloat draws from `seed`.
+uint32_t stateAfter(uint32_t seed, int draws) {
+    setRandomSeed(seed);
+    for (int i = 0; i < draws; ++i) randomFloat();
+    return randomState();
+}
+
+TEST(ShakyGridWeightTest, InsideTheDiscOneDrawOutsideNone) {
+    struct Case {
+        float distance;
+        float rimFactor;  // (1 - d / 40)^2
+        bool draws;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, true},
+        {20.0f, 0.25f, true},
+        {40.0f, 0.0f, true},  // weight 0, but the draw is still taken
+        {40.0001f, 0.0f, false},
+        {57.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        setRandomSeed(777);
+        const float draw = randomFloat();
+        setRandomSeed(777);
+        const float weight = latticeWeight(c.distance);
+        EXPECT_FLOAT_EQ(weight, c.rimFactor * (0.7f * draw + 0.5f));
+        EXPECT_EQ(randomState(), stateAfter(777, c.draws ? 1 : 0));
+    }
+}
+
+TEST(ShakyGridLatticeTest, PointsAndWeightsTakeTheirDrawsInOrder) {
+    constexpr uint32_t kSeed = 23;
+    auto grid = std::make_unique<Grid>();
+    setRandomSeed(kSeed);
+    buildLattice(*grid);
+    const uint32_t after = randomState();
+
+    // Replayed from the rule: per point a height draw, then a weight draw within distance 40.
+    setRandomSeed(kSeed);
+    int rimPoints = 0, inside = 0;
+    for (int r = 0; r < kGridSide; ++r)
+        for (int c = 0; c < kGridSide; ++c) {
+            const int i = r * kGridSide + c;
+            const float height = 0.05f * randomFloat();
+            ASSERT_EQ(grid->points[i].x, 0.3f * static_cast<float>(c - 40)) << r << "," << c;
+            ASSERT_EQ(grid->points[i].y, 0.3f * height) << r << "," << c;
+            ASSERT_EQ(grid->points[i].z, 0.3f * static_cast<float>(r - 40)) << r << "," << c;
+            const float d = Vec3{static_cast<float>(c - 40), height, static_cast<float>(r - 40)}.length();
+            float weight = 0.0f;
+            if (d <= 40.0f) {
+                const float rim = 1.0f - d / 40.0f;
+                weight = rim * rim * (0.7f * randomFloat() + 0.5f);
+                ++inside;
+                if (d == 40.0f) ++rimPoints;
+            }
+            ASSERT_EQ(grid->weights[i], weight) << r << "," << c;
+        }
+    EXPECT_EQ(after, randomState());
+    // The fixture reaches the rim: points such as (c - 40, r - 40) = (24, 32) whose height is
+    // small enough for the distance to round to exactly 40.
+    EXPECT_GT(rimPoints, 0);
+    EXPECT_GT(inside, 4900);  // about pi 40^2
+    EXPECT_EQ(grid->weights[0], 0.0f);                       // the corner, far outside
+    EXPECT_GT(grid->weights[40 * kGridSide + 40], 0.49f);    // the centre: (1 - tiny)^2 (0.7 r + 0.5)
+}
+
+TEST(ShakyGridPrepareTest, SeedsBothGeneratorsBeforeTheDisc) {
+    setRandomSeed(5);
+    csrand(99);
+    prepare();
+    // The disc is drawn from seed 23: its first point from the first three draws (about 0.50731,
+    // 0.20431, 0.42289).
+    const Vec3 first = grid().discPoints[0];
+    const float a = 6.283184f * 0.50731f, rho = 25.0f * 0.20431f;
+    expectVec(first, rho * std::sin(a), 0.75f + 0.25f * 0.42289f, rho * std::cos(a), 2e-4f);
+    // The next preparation starts from seed 23 after the disc's 1650 draws, and from crand seeded
+    // with 16019, untouched since.
+    EXPECT_EQ(randomState(), stateAfter(23, 3 * kDiscPoints));
+    uint32_t lcg = 16019;
+    for (int i = 0; i < 3; ++i) {
+        lcg = lcg * 214013u + 2531011u;
+        EXPECT_EQ(crand(), static_cast<int>((lcg >> 16) & 0x7fff)) << "draw " << i;
+    }
+    for (const Vec3& p : grid().discPoints) {
+        EXPECT_LE(std::hypot(p.x, p.z), 25.0f + 1e-4f);
+        EXPECT_GE(p.y, 0.75f);
+        EXPECT_LE(p.y, 1.0f + 1e-6f);
+    }
+}
+
+TEST(ShakyGridCameraTest, EyeFromThreeDrawsFirstIntoZ) {
+    csrand(4242);
+    int draws[3];
+    for (int& d : draws) d = crand() % 100 - 50;
+    csrand(4242);
+    const Camera camera = shakeCamera(0.5f);
+    expectVec(camera.eye, 0.05f * draws[2], 0.05f * draws[1], 0.05f * draws[0]);
+    expectVec(camera.target, 0, 0, -0.75f);
+    // The next frame at the same progress stands elsewhere.
+    const Camera next = shakeCamera(0.5f);
+    EXPECT_FALSE(next.eye.x == camera.eye.x && next.eye.y == camera.eye.y && next.eye.z == camera.eye.z);
+    expectVec(next.target, 0, 0, -0.75f);
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 eye = shakeCamera(1.0f).eye;
+        for (float v : {eye.x, eye.y, eye.z}) {
+            EXPECT_GE(v, -2.5f);
+            EXPECT_LE(v, 2.45f + 1e-6f);
+        }
+    }
+}
+
+class ShakyGridDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::openSceneGL()) << "no headless GL context on Mesa";
+        prepare();
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glLineWidth(1.0f);
+    }
+};
+
+TEST_F(ShakyGridDrawTest, LeavesItsStateAndCamera) {
+    test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
+    csrand(31337);
+    int draws[3];
+    for (int& d : draws) d = crand() % 100 - 50;
+    csrand(31337);
+    draw(0.5f);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 4.0f);
+    GLint modes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_EQ(modes[1], GL_FILL);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), appState.bandedDiscTexture->glName);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);
+    EXPECT_NEAR(colour[0], 0.18f, 1e-6f);
+    EXPECT_NEAR(colour[1], 0.32f, 1e-6f);
+    EXPECT_NEAR(colour[2], 0.298f, 1e-6f);
+    EXPECT_EQ(colour[3], 1.0f);
+    // Upside down: up is -y.
+    const Vec3 eye{0.05f * draws[2], 0.05f * draws[1], 0.05f * draws[0]};
+    test::expectMatrixNear(test::currentModelview(), test::lookAtMatrix(eye, {0, 0, -0.75f}, {0, -1, 0}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Over mid grey: the black lines darken only while fade is above 0; the additive discs only brighten.
+TEST_F(ShakyGridDrawTest, LinesFadeWithProgressWhileDiscsStay) {
+    auto darkerAndBrighter = [](const std::vector<uint8_t>& rgba) {
+        std::pair<int, int> counts{0, 0};
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            if (rgba[i] < 120) ++counts.first;
+            if (rgba[i + 1] > 136) ++counts.second;
+        }
+        return counts;
+    };
+    for (float progress : {0.0f, 1.0f, 0.5f}) {
+        SCOPED_TRACE(progress);
+        // crand seed 11 puts the eye at (-0.7, -0.1, 1.2), just under the lattice, with discs in view.
+        csrand(11);
+        test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
+        draw(progress);
+        const auto [darker, brighter] = darkerAndBrighter(test::readFrame());
+        if (progress == 0.5f) EXPECT_GT(darker, 5000);
+        else EXPECT_EQ(darker, 0);
+        EXPECT_GT(brighter, 1000);
+    }
+}
+
+// Two lab frames at the same progress: the second marks many pixels the first left white.
+TEST(ShakyGridLabTest, SameProgressTwoViews) {
+    const test::LabRun run = test::runSceneLab("shaky-grid", {"--frames", "2", "--progress", "0.5"});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_EQ(run.frames.size(), 2u);
+    const test::LabPicture& a = run.frames[0];
+    const test::LabPicture& b = run.frames[1];
+    int marked = 0, newlyMarked = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (a.rgba[i] < 200) ++marked;
+        if (a.rgba[i] == 255 && b.rgba[i] < 200) ++newlyMarked;
+    }
+    EXPECT_GT(marked, 10000);
+    EXPECT_GT(newlyMarked, 10000);
+}
+
+}  // namespace
+}  // namespace vesk
