@@ -107,6 +107,17 @@ inline void expectMatricesRestored(const Matrix& projectionBefore) {
     EXPECT_TRUE(currentMatrix(GL_PROJECTION_MATRIX) == projectionBefore) << "the projection was not restored";
 }
 
+// What every full-screen picture scene leaves: the matrices as above with an identity modelview,
+// the depth test off and depth writes on, texturing and blending on.
+inline void expectPictureSceneState(const Matrix& projectionBefore) {
+    expectMatricesRestored(projectionBefore);
+    EXPECT_TRUE(isIdentity(currentMatrix(GL_MODELVIEW_MATRIX)));
+    EXPECT_FALSE(enabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(depthWritesOn());
+    EXPECT_TRUE(enabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(enabled(GL_BLEND));
+}
+
 // A pixel of the window, y counted from the bottom, as floats 0..255.
 struct Colour {
     float r, g, b;

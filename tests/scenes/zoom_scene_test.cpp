@@ -101,12 +101,7 @@ TEST_F(ZoomSceneTest, LeavesTheProjectionDepthAndBlendingAsTheFrameContractSays)
     clearWindow(0.5f);
     setRandomSeed(seedWithNextDraw(true, 0.5f));
     ZoomScene::draw(0.0f);
-    expectMatricesRestored(projection);
-    EXPECT_TRUE(isIdentity(currentMatrix(GL_MODELVIEW_MATRIX)));
-    EXPECT_FALSE(enabled(GL_DEPTH_TEST));
-    EXPECT_TRUE(depthWritesOn());
-    EXPECT_TRUE(enabled(GL_TEXTURE_2D));
-    EXPECT_TRUE(enabled(GL_BLEND));
+    expectPictureSceneState(projection);
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
     EXPECT_EQ(integerState(GL_BLEND_DST), GL_SRC_COLOR);
     // Over a grey of 128 the blend (ONE, SRC_COLOR) gives src + 128/255 src.
