@@ -43,6 +43,8 @@ void arrangePlain(Module& module) {
 
 void setArrangementEndHook(ArrangementEndHook hook) { endHook.store(hook); }
 
+ArrangementEndHook arrangementEndHook() { return endHook.load(); }
+
 void reportArrangementEnd(Module& module) {
     module.endReached = true;
     if (ArrangementEndHook hook = endHook.load()) hook(module);

@@ -1,10 +1,11 @@
-// The looping device buffer and its mixing thread. The thread only polls the play position, mixes
-// into memory allocated at start and sleeps; the main thread only reads the report index and the
-// position records. Both cross the threads as atomics; nothing else is shared.
+// The looping device buffer and its mixing thread. The thread seeds its generator, then only polls
+// the play position, mixes into memory allocated at start and sleeps; the main thread only reads the
+// report index and the position records. Both cross the threads as atomics; nothing else is shared.
 #include "music/audio_output.h"
 
 #include "music/module_source.h"
 #include "music/player.h"
+#include "platform/crand.h"
 #include "platform/platform.h"
 
 namespace vesk {
@@ -103,6 +104,10 @@ void AudioOutput::pollDevice() {
 void AudioOutput::threadBody(void* self) {
     auto& output = *static_cast<AudioOutput*>(self);
     output.threadFinished_.store(false);
+    // This thread's own generator, seeded before its first draw from the run's calendar seed (the
+    // Module was last written by the thread that started this one); the starting thread's generator
+    // is not touched.
+    csrand(mixingThreadSeed(*output.module_));
     while (!output.stopRequested_.load()) {
         output.pollDevice();
         output.services_.sleepMs(POLL_INTERVAL_MS);

@@ -47,8 +47,10 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // Resets `module` for playback, opens the device (the silent sink when there is none), mixes the
-    // whole ring on this thread, starts the device and the mixing thread. False, with nothing
-    // playing, for a null Module, an uninstalled module source or a device that cannot be opened.
+    // whole ring on this thread (the first row seeds this thread's generator), starts the device and
+    // the mixing thread, which seeds its own generator with mixingThreadSeed before its first poll.
+    // False, with nothing playing, for a null Module, an uninstalled module source or a device that
+    // cannot be opened.
     bool start(Module* module);
     // Stops the thread and the device and releases the buffers; false for a null Module.
     bool stop(Module* module);

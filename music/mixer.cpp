@@ -254,9 +254,13 @@ void mixSegment(Module& module, MixRing& ring) {
     float* mix = module.mixFrames.data();
     std::fill(mix, mix + SEGMENT_FRAMES * 2, 0.0f);
     int mixed = 0;
+    module.endFrameInSegment = -1;
     while (mixed < SEGMENT_FRAMES) {
         if (module.samplesLeftInTick <= 0) {
+            const bool endedBefore = module.endReached;
             if (module.tickHandler) module.tickHandler(module);
+            // The tick that reports the end is the first one past the song: the frames before it are the song.
+            if (module.endReached && !endedBefore) module.endFrameInSegment = mixed;
             module.samplesLeftInTick = std::max(module.samplesPerTick, 1);
         }
         const int n = std::min(module.samplesLeftInTick, SEGMENT_FRAMES - mixed);

@@ -27,6 +27,8 @@ struct MixRing {
 
 // Mixes SEGMENT_FRAMES frames into the segment at the write index, calling the Module's tick handler
 // whenever the frames of a tick are used up, records the position, and advances the write index.
+// Always whole segments (the show's ring plays on past the end); where in the segment the arrangement
+// reported its end is left in the Module's `endFrameInSegment`.
 void mixSegment(Module& module, MixRing& ring);
 
 // Adds `frames` frames of every voice playing a sample into `destination` (two floats per frame).

@@ -172,11 +172,18 @@ struct Module {
     // Kept across playbacks, as the presentation's player keeps them for the whole run.
     int32_t patternEndCount = 0;
     int32_t vibratoSeed1 = -1, vibratoSeed2 = -1, vibratoSeed3 = -1;
+    // The value the first row seeded the generator with (the calendar seconds, truncated to 32 bits);
+    // 0 until a first row has seeded. The mixing thread's generator is seeded from it (mixingThreadSeed).
+    uint32_t firstRowSeed = 0;
 
     ArrangementMode arrangement = ArrangementMode::Show;
     bool endReached = false;  // set when the arrangement reports its end
     bool endPending = false;  // plain mode: the end is reported when the song actually loops
     bool positionJumpInRow = false;  // a B effect came earlier in the current row
+    // Written by mixSegment: the frame of the segment it last mixed at which the tick that reported the
+    // arrangement's end (set `endReached`) began, so the frames before it are the song's last ones;
+    // -1 when no end was reported during that segment.
+    int32_t endFrameInSegment = -1;
     // Seconds of the calendar clock, for seeding the generator at the first row.
     int64_t (*calendarSeconds)() = nullptr;
 

@@ -16,7 +16,8 @@
 // Use: install a module source (e.g. setResourceBytes + installResourceFileSource), createModule("XM")
 // (with a reason string for files it refuses), choose the arrangement (the show's by default, or
 // ArrangementMode::Plain for tools), resetPlayback, then mixSegment into a MixRing as often as needed;
-// setArrangementEndHook says what happens when the arrangement is over.
+// setArrangementEndHook says what happens when the arrangement is over. renderModule does all of this
+// for a whole song, ending at the exact frame at which its arrangement ends.
 #pragma once
 
 #include "music/effects.h"
@@ -24,6 +25,7 @@
 #include "music/mixer.h"
 #include "music/module.h"
 #include "music/module_source.h"
+#include "music/offline_render.h"
 #include "music/periods.h"
 #include "music/player.h"
 #include "music/voice.h"

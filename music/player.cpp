@@ -177,7 +177,8 @@ void startRow(Module& module) {
     module.positionJumpInRow = false;
     const bool show = module.arrangement == ArrangementMode::Show;
     if (show && module.vibratoSeed1 == -1) {
-        csrand(static_cast<uint32_t>(module.calendarSeconds ? module.calendarSeconds() : 0));
+        module.firstRowSeed = static_cast<uint32_t>(module.calendarSeconds ? module.calendarSeconds() : 0);
+        csrand(module.firstRowSeed);
         module.vibratoSeed1 = crand();
         if (module.vibratoSeed2 == -1) module.vibratoSeed2 = crand();
         if (module.vibratoSeed3 == -1) module.vibratoSeed3 = crand();
@@ -225,6 +226,11 @@ void startRow(Module& module) {
         applyAutoVibrato(channel, instrument);
         updateVoice(channel, sample, module);
     }
+}
+
+uint32_t mixingThreadSeed(const Module& module) {
+    // Plus one, wrapping at 32 bits: the thread's sequence is not the one the first row started.
+    return module.firstRowSeed + 1u;
 }
 
 void continueRow(Module& module) {

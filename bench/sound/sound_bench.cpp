@@ -9,7 +9,7 @@
 
 #include "music/audio_output.h"
 #include "music/music.h"
-#include "tools/xmrender/xm_render.h"
+#include "tools/xmrender/module_bytes.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void BM_RenderWholeShow(benchmark::State& state) {
         options.mode = vesk::ArrangementMode::Show;
         options.seed = 4242;
         frames = vesk::renderModule(
-            *module, options, [](const int16_t*, size_t) { return true; }, [](double, int, int) {});
+            *module, options, [](const int16_t*, size_t, vesk::SegmentPosition) { return true; },
+            [](double, int, int) {});
         vesk::destroyModule(module);
     }
     state.counters["audio_s"] = static_cast<double>(frames) / vesk::OUTPUT_RATE;

@@ -1,7 +1,7 @@
 // The looping output buffer against a device whose play position the test moves: the first filling,
 // the catching up segment by segment, the segment under the play position left alone, the position
-// reports, the failure paths and the silent sink; one test runs the real mixing thread (also under
-// ThreadSanitizer).
+// reports, the failure paths and the silent sink; the show's two generators, compared with the offline
+// render; two tests run the real mixing thread (also under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include "music/audio_output.h"
 #include "music/music.h"
 #include "music/xm_writer.h"
+#include "platform/crand.h"
 
 namespace vesk {
 namespace {
@@ -275,6 +276,117 @@ TEST_F(AudioOutputTest, TheMixingThreadFollowsThePlayPosition) {
     }
     EXPECT_TRUE(output.stop(module.get()));
     EXPECT_FALSE(device->playing);
+}
+
+// [the show's generators]
+
+constexpr int64_t SHOW_SECONDS = 1734000000;
+
+// Six order entries over six 8-row patterns of different notes, speed 3 (so the random vibratos are
+// heard on the later ticks of each row): what the show draws changes what is heard.
+std::vector<uint8_t> showSongBytes() {
+    xmw::XmSong song;
+    song.channels = 1;
+    song.speed = 3;
+    song.bpm = 165;
+    song.orders = {0, 1, 2, 3, 4, 5};
+    xmw::XmSample square = xmw::squareSample(64, 16, 9000);
+    square.loopType = 1;
+    square.loopLength = 64;
+    song.addInstrument(square);
+    for (int p = 0; p < 6; ++p) {
+        song.addPattern(8);
+        for (int row = 0; row < 8; row += 2) song.cell(p, row, 0) = {static_cast<uint8_t>(37 + p * 4 + row), 1, 0, 0, 0};
+    }
+    return xmw::writeXm(song);
+}
+
+int64_t showCalendar() { return SHOW_SECONDS; }
+
+ModulePtr loadShow(const std::vector<uint8_t>& bytes) {
+    ModulePtr module = load(bytes);
+    if (module) {
+        module->arrangement = ArrangementMode::Show;
+        module->calendarSeconds = showCalendar;
+    }
+    return module;
+}
+
+// The show rendered offline for `seconds`, one vector a piece.
+std::vector<std::vector<int16_t>> renderedSegments(const std::vector<uint8_t>& bytes, double seconds) {
+    std::vector<std::vector<int16_t>> segments;
+    ModulePtr module = loadShow(bytes);
+    RenderOptions options;
+    options.mode = ArrangementMode::Show;
+    options.seed = SHOW_SECONDS;
+    options.maxSeconds = seconds;
+    renderModule(
+        *module, options,
+        [&](const int16_t* frames, size_t frameCount, SegmentPosition) {
+            segments.emplace_back(frames, frames + 2 * frameCount);
+            return true;
+        },
+        [](double, int, int) {});
+    return segments;
+}
+
+TEST_F(AudioOutputTest, TheMixingThreadDrawsFromItsOwnGeneratorSeededWithTheFirstRowsSeedPlusOne) {
+    constexpr int NEXT_LAP = 60;  // segments of the next lap the thread mixes
+    const std::vector<uint8_t> showBytes = showSongBytes();
+    const auto offline = renderedSegments(showBytes, 3.5);
+    ASSERT_GE(offline.size(), size_t{RING_SEGMENTS + NEXT_LAP});
+
+    // The same song with the thread's generator in its fresh state, as every run used to have it.
+    ModulePtr freshReference = loadShow(showBytes);
+    resetPlayback(*freshReference);
+    std::vector<int16_t> pcm(size_t{SEGMENT_FRAMES} * 2);
+    SegmentPosition position{};
+    MixRing ring{pcm.data(), &position, 1, 0};
+    int differing = 0;
+    for (int s = 0; s < RING_SEGMENTS + NEXT_LAP; ++s) {
+        if (s == RING_SEGMENTS) csrand(1);
+        mixSegment(*freshReference, ring);
+        if (s >= RING_SEGMENTS) differing += pcm != offline[static_cast<size_t>(s)];
+    }
+    ASSERT_GT(differing, NEXT_LAP / 2) << "the song does not tell the generators apart";
+
+    ModulePtr show = loadShow(showBytes);
+    AudioOutput output(THREADED);
+    ASSERT_TRUE(output.start(show.get()));
+    EXPECT_EQ(show->firstRowSeed, static_cast<uint32_t>(SHOW_SECONDS));
+    device->framesPlayed = uint64_t{NEXT_LAP} * SEGMENT_FRAMES + 10;
+    bool caughtUp = false;
+    for (int wait = 0; wait < 2000 && !caughtUp; ++wait) {
+        caughtUp = output.writeIndex() == NEXT_LAP;
+        if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(caughtUp);
+    // The thread now waits at the play position: the segments behind it are the next lap's, settled.
+    for (int s = 0; s < NEXT_LAP; ++s) {
+        ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(RING_SEGMENTS + s)]) << "segment " << s;
+    }
+    for (int s = NEXT_LAP; s < RING_SEGMENTS; ++s) {
+        ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(s)]) << "segment " << s << " of the first filling";
+    }
+    EXPECT_TRUE(output.stop(show.get()));
+}
+
+TEST_F(AudioOutputTest, TheStartingThreadsGeneratorIsAsTheOfflineRenderLeavesIt) {
+    const std::vector<uint8_t> showBytes = showSongBytes();
+    // Whether the render stops inside the first filling of the ring or well past it.
+    for (const double seconds : {0.5, 2.5, 6.0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s rendered");
+        csrand(7);
+        ModulePtr started = loadShow(showBytes);
+        AudioOutput output(POLLED);
+        ASSERT_TRUE(output.start(started.get()));
+        const uint32_t afterStart = crandState();
+        EXPECT_TRUE(output.stop(started.get()));
+
+        csrand(8);
+        renderedSegments(showBytes, seconds);
+        EXPECT_EQ(crandState(), afterStart);
+    }
 }
 
 }  // namespace

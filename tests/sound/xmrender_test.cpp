@@ -1,5 +1,5 @@
 // xmrender as a command: files it cannot load, and whole renders of the embedded song (the show with a
-// fixed seed, and the order table once) checked for length, level and gaps.
+// fixed seed, and the order table once) checked for their exact length, level and gaps.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -125,14 +125,15 @@ int64_t walkSeed = 0;
 int64_t walkSeconds() { return walkSeed; }
 
 struct Walk {
-    uint64_t frames;  // where a segment-by-segment render stops
+    uint64_t frames;  // where the render ends: the frame at which the tick reporting the end starts
     int32_t patternEnds;
 };
 
 // The song walked tick by tick without mixing: the frame at which each tick starts is the sum of the
-// ticks before it, so the tick that ends the arrangement names the segment a render stops after. In
-// the show the first RING_SEGMENTS segments draw from the seeded generator and the rest from a fresh
-// one, as the presentation's two threads do.
+// ticks before it, and the render ends where the tick that reports the arrangement's end starts. In
+// the show the ticks that start in the first RING_SEGMENTS segments draw from the generator the first
+// row seeded with the seed, the later ones from a generator seeded with the seed plus one, as the
+// presentation's two threads do.
 Walk walkToEnd(ArrangementMode mode, int64_t seed) {
     const std::vector<uint8_t> bytes = readBytes(SONG_XM);
     setResourceBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -145,15 +146,15 @@ Walk walkToEnd(ArrangementMode mode, int64_t seed) {
     setArrangementEndHook(nullptr);
     resetPlayback(*module);
     uint64_t frame = 0;
-    bool freshGenerator = false;
+    bool mixingThread = false;
     while (frame < uint64_t{OUTPUT_RATE} * 3600) {
         const uint64_t segment = frame / SEGMENT_FRAMES;
-        if (mode == ArrangementMode::Show && segment >= RING_SEGMENTS && !freshGenerator) {
-            csrand(1);
-            freshGenerator = true;
+        if (mode == ArrangementMode::Show && segment >= RING_SEGMENTS && !mixingThread) {
+            csrand(static_cast<uint32_t>(seed) + 1);
+            mixingThread = true;
         }
         processTick(*module);
-        if (module->endReached) return {(segment + 1) * SEGMENT_FRAMES, module->patternEndCount};
+        if (module->endReached) return {frame, module->patternEndCount};
         frame += static_cast<uint64_t>(std::max(module->samplesPerTick, 1));
     }
     return {0, module->patternEndCount};
@@ -185,6 +186,7 @@ TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
         {"--plain", ArrangementMode::Plain, 0, 78},
     };
     const std::string dir = ::testing::TempDir();
+    std::vector<uint64_t> showLengths;
     for (const Case& c : cases) {
         const std::string name = std::string(c.mode) + " --seed " + std::to_string(c.seed);
         SCOPED_TRACE(name);
@@ -200,6 +202,7 @@ TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
         const Walk walk = walkToEnd(c.arrangement, c.seed);
         EXPECT_EQ(walk.patternEnds, c.patternEnds);
         EXPECT_EQ(wav.values.size() / 2, walk.frames);
+        if (c.arrangement == ArrangementMode::Show) showLengths.push_back(walk.frames);
 
         const auto [lo, hi] = std::minmax_element(wav.values.begin(), wav.values.end());
         EXPECT_GT(*lo, -32768) << "the mix reaches full scale";
@@ -207,6 +210,9 @@ TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
         EXPECT_GT(*hi, 8000) << "the mix is barely audible";
         EXPECT_LT(longestSilenceSeconds(wav.values), 1.0);
     }
+    // Past the first two seconds each seed has its own arrangement, so its own length.
+    ASSERT_EQ(showLengths.size(), 2u);
+    EXPECT_NE(showLengths[0], showLengths[1]);
 }
 
 TEST(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {

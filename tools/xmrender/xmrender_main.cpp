@@ -1,5 +1,5 @@
 // xmrender [--plain|--show] [--seed N] IN.xm OUT.wav: renders an XM module to a 16-bit stereo
-// 44.1 kHz WAV with the project's own player and mixer.
+// 44.1 kHz WAV with the project's own player and mixer, ending at the frame at which it ends.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "music/offline_render.h"
 #include "music/voice.h"
 #include "music/xm_loader.h"
+#include "tools/xmrender/module_bytes.h"
 #include "tools/xmrender/wav_file.h"
-#include "tools/xmrender/xm_render.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint64_t frames = vesk::renderModule(
-        *module, options, [&](const int16_t* pcm, size_t count) { return wav.write(pcm, count); },
+        *module, options, [&](const int16_t* pcm, size_t count, vesk::SegmentPosition) { return wav.write(pcm, count); },
         [](double seconds, int order, int row) {
             std::fprintf(stderr, "\rxmrender: %6.1f s  order %3d  row %3d", seconds, order, row);
         });
