@@ -145,6 +145,16 @@ inline uint32_t seedWithNextDraw(bool atLeast, float threshold) {
     }
 }
 
+// A scene generator state whose next `frames` draws are all at least `threshold`.
+inline uint32_t seedWithTintedFrames(int frames, float threshold) {
+    for (uint32_t seed = 1;; ++seed) {
+        setRandomSeed(seed);
+        int tinted = 0;
+        while (tinted < frames && randomFloat() >= threshold) ++tinted;
+        if (tinted == frames) return seed;
+    }
+}
+
 // Draws frames until both tints have been seen at least twice, replaying the scene generator
 // beside the scene: each frame must take exactly one draw, and the picture (read at window pixel
 // (123, 77)) must be black exactly when that draw is below `threshold`.
