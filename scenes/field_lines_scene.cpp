@@ -14,8 +14,9 @@ namespace {
 Sources sourceState;
 Carpet carpetState;
 
-// One row of the field at a time, source by source across all 81 columns: the same sums in the
-// same order (start, then sources 0..4) as site by site, in a loop the compiler can vectorise.
+// One row of the field at a time, source by source across all 81 columns: each site still sums
+// its start and sources 0..4 in that order, so the result is bit for bit the site-by-site one
+// (FieldLinesFieldTest.TheCarpetMatchesTheSiteBySiteSumsExactly).
 void computeRow(int u, const Sources& sources, Vec3* row) {
     float fx[kCarpetSide];
     float fy[kCarpetSide];
