@@ -51,7 +51,8 @@ void draw(float progress, int row) {
     glLoadIdentity();
     gluLookAt(frame.eye.x, frame.eye.y, frame.eye.z, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    // No line width here: the circles take whatever width the earlier drawing left.
+    // No line width here: the circles take whatever width the earlier drawing left (in the lab,
+    // the loading bar's 3; CirclesLabTest.BlackOutlinesThreePixelsWideOnWhite).
     glColor3f(0.0f, 0.0f, 0.0f);
     glRotatef(frame.turnXDegrees, 1.0f, 0.0f, 0.0f);
     glRotatef(frame.turnYDegrees, 0.0f, 1.0f, 0.0f);

@@ -31,7 +31,8 @@ void computeRow(int u, const Sources& sources, Vec3* row) {
             const float dy = fu - source.y;
             const float d = std::sqrt(dx * dx + dy * dy);
             // A source exactly on the site has no direction from it; it adds nothing rather
-            // than 0 / 0, which would poison the whole sum.
+            // than 0 / 0, which would poison the whole sum
+            // (FieldLinesFieldTest.ASourceSittingExactlyOnASiteAddsNothingThere).
             const bool apart = d > 0.0f;
             fx[i] += apart ? dx / d : 0.0f;
             fy[i] += apart ? dy / d : 0.0f;

@@ -78,7 +78,8 @@ void draw(float progress) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Fog is set up but never enabled, so the columns are drawn unfogged; the settings stay for
-    // whichever scene turns fog on next without setting its own.
+    // whichever scene turns fog on next without setting its own. Culling stays on after the scene
+    // (HexFieldDrawTest.LeavesDepthTestAndBackFaceCullingOnAndFogSetUpButOff).
     const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     glFogfv(GL_FOG_COLOR, fogColour);
     glFogf(GL_FOG_START, 5.0f);
