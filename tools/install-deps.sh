@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libpng-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox
+  xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox fonts-dejavu-core
   # vesk-capture's MP4 output (ffmpeg, ffprobe) and GL call traces of the scenes
   ffmpeg apitrace
   # sanitizers and fuzzing

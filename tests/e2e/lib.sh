@@ -119,6 +119,23 @@ press_run() {
 # screenshot FILE: the whole screen.
 screenshot() { import -window root "$1"; }
 
+# pixels_differing A B X Y W H: how many pixels of a region differ between two screenshots.
+pixels_differing() {
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$WORK/differing_a.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$WORK/differing_b.png"
+    compare -metric AE "$WORK/differing_a.png" "$WORK/differing_b.png" null: 2>&1 | awk '{ printf "%d", $1 + 0 }'
+}
+
+# shows_picture FILE X Y W H: the region holds a picture of the show, not the main loop's white
+# clear nor the loading bar: not nearly all white, and more than a flat fill (some moments of the
+# show are dark and hold few colours).
+shows_picture() {
+    local mean colours
+    mean=$(mean_of "$@")
+    colours=$(distinct_colours "$@")
+    awk -v m="$mean" -v c="$colours" 'BEGIN { exit !(m < 0.97 && c > 4) }'
+}
+
 # mean_of FILE X Y W H: mean grey level 0..1 of a region.
 mean_of() { convert "$1" -crop "$4x$5+$2+$3" -colorspace Gray -format '%[fx:mean]' info:; }
 
