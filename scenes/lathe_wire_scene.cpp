@@ -20,10 +20,13 @@ LatheGrid mesh;
 constexpr int32_t kWireSpan = 24;
 constexpr int32_t kCopies = 50;
 
-void emitVertices(const std::vector<MeshPoint>& vertices) {
-    for (const MeshPoint& at : vertices)
-        glVertex3fv(mesh.rows[static_cast<size_t>(at.row)][static_cast<size_t>(at.point)].data());
-}
+// The strip of the strides it was last made for. The run seeds never change during a show, so it
+// is made once instead of fifty times a frame.
+struct WireStrip {
+    int32_t runSeed1 = -1, runSeed3 = -1;
+    std::vector<MeshPoint> vertices;
+};
+WireStrip strip;
 
 }  // namespace
 
@@ -67,7 +70,15 @@ std::vector<MeshPoint> wireVertices(int32_t runSeed1, int32_t runSeed3) {
     return vertices;
 }
 
-void emitLatheWire() { emitVertices(wireVertices(appState.runSeed1, appState.runSeed3)); }
+void emitLatheWire() {
+    if (strip.vertices.empty() || strip.runSeed1 != appState.runSeed1 || strip.runSeed3 != appState.runSeed3) {
+        strip.runSeed1 = appState.runSeed1;
+        strip.runSeed3 = appState.runSeed3;
+        strip.vertices = wireVertices(strip.runSeed1, strip.runSeed3);
+    }
+    for (const MeshPoint& at : strip.vertices)
+        glVertex3fv(mesh.rows[static_cast<size_t>(at.row)][static_cast<size_t>(at.point)].data());
+}
 
 float spinDegrees(float p, int32_t orderSeed1, int32_t orderSeed2, int32_t orderSeed3) {
     if (orderSeed1 % 2 == 0) return 600.0f * p * std::fmod(static_cast<float>(orderSeed2), 2.0f);
@@ -90,8 +101,6 @@ void draw(float p) {
     glDisable(GL_TEXTURE_2D);
     glLineWidth(3.0f);
 
-    // The run seeds fix the strides for the whole run; the strip is the same for every copy.
-    const std::vector<MeshPoint> vertices = wireVertices(appState.runSeed1, appState.runSeed3);
     const float spin = spinDegrees(p, seed1, seed2, seed3);
     for (int32_t q = 0; q < kCopies; ++q) {
         glPushMatrix();
@@ -102,7 +111,7 @@ void draw(float p) {
         glColor3f(0.85f, 0.85f, 0.85f);
         glScalef(k, k, k);
         glBegin(GL_LINE_STRIP);
-        emitVertices(vertices);
+        emitLatheWire();
         glEnd();
         glPopMatrix();
     }

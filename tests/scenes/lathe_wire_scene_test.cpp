@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace vesk {
@@ -149,6 +150,16 @@ TEST_F(LatheWireGL, FiftyStripsOfOneHundredVerticesAndFiftyGeneratorDraws) {
         }
         EXPECT_NEAR(first.colours[0][0], grey.x, 1e-6f);
         EXPECT_EQ(first.colours[0][3], 1.0f);
+    }
+}
+
+TEST_F(LatheWireGL, TheStripFollowsTheRunSeedsItIsDrawnWith) {
+    // The strip is kept between frames; new run seeds (as the lab may set) give the new strides.
+    for (const auto& [seed1, seed3, vertices] : {std::tuple{4, 9, 100}, std::tuple{0, 5, 2208}, std::tuple{7, 3, 8 * 6 * 4}}) {
+        appState.runSeed1 = seed1;
+        appState.runSeed3 = seed3;
+        const auto primitives = test::captureEyeSpace([] { LatheWireScene::draw(0.5f); });
+        EXPECT_EQ(primitives.size(), 50u * (vertices - 1)) << "run seeds " << seed1 << ", " << seed3;
     }
 }
 
