@@ -184,7 +184,7 @@ TEST_F(LatheWireGL, LeavesTexturingOnDepthTestOffAndAdditiveBlending) {
 
 TEST(LatheWireLab, GreyWireOverTheWhiteTarget) {
     const test::LabRun run = test::runSceneLab(
-        "lathe-wire", {"--frames", "2", "--progress", "0.2:0.6", "--order-seeds", "3,5,8", "--run-seeds", "4,0,4"});
+        "lathe-wire", {"--frames", "2", "--progress", "0.2:0.6", "--order-seeds", "3,5,8", "--run-seeds", "4,0,4", "--scene-rand-seed", "23"});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 2u);
     for (const test::LabPicture& frame : run.frames) {

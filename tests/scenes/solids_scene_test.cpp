@@ -257,7 +257,7 @@ TEST_F(SolidsGL, LeavesTexturingOnBlendingOffDepthOnAndFilledPolygons) {
 
 TEST(SolidsLab, WhiteContoursOverBlackBodies) {
     // Cubes (orderSeed1 mod 3 = 1) in a shell (orderSeed2 = 6), early in the progress so they are large.
-    const test::LabRun run = test::runSceneLab("solids", {"--progress", "0.2", "--order-seeds", "1,6,3"});
+    const test::LabRun run = test::runSceneLab("solids", {"--progress", "0.2", "--order-seeds", "1,6,3", "--scene-rand-seed", "23"});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 1u);
     const test::LabPicture& frame = run.frames[0];
