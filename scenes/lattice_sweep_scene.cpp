@@ -63,7 +63,7 @@ void prepare() {
 Shells shellsAt(float p) {
     Shells shells;
     shells.first = {19.0f * std::sin(15.0f * p), 16.5f * std::cos(12.5f * p), 15.0f * std::sin(14.0f * p)};
-    // sin(14) is the sine of the constant 14 radians, not of 14 p.
+    // sin(14) is the sine of the constant 14 radians, not of 14 p (LatticeSweepPathTest).
     shells.second = {29.0f * std::sin(15.0f * p), 26.5f * std::cos(12.5f * p),
                      25.0f * std::sin(14.0f) * std::cos(6.0f * p)};
     return shells;

@@ -58,7 +58,7 @@ void placeRingSprites(const Path& flight, const Look& look, int row, std::vector
     const double rowTurn = static_cast<double>(static_cast<float>(row));
     float angle = 0.0f;  // runs on across every ring and sprite
     // v accumulates in single precision by repeated addition, which gives 113 rings, the last
-    // at about 0.896 (PathSpritesTest.RingsAlongThePath pins the count).
+    // at about 0.896 (PathSpritesRingsTest.RingsOfEightStandAlongThePath pins the count).
     for (float v = 0.0f; v < kRingsEnd; v += kRingStep) {
         angle += kRingTwist;
         const float halfSize = (1.0f - ramp(v, 0.85f, kRingsEnd) + 1.5f * look.swell) * look.fade * 0.5f;

@@ -38,7 +38,8 @@ const Grid& grid() { return sceneGrid; }
 
 float latticeWeight(float distance) {
     if (distance > kDiscRadius) return 0.0f;
-    // At distance exactly 40 the first factor is 0, but the draw is still taken.
+    // At distance exactly 40 the first factor is 0, but the draw is still taken, which moves every
+    // later point's draws (ShakyGridWeightTest and ShakyGridLatticeTest pin it).
     const float rim = 1.0f - distance / kDiscRadius;
     return rim * rim * (0.7f * randomFloat() + 0.5f);
 }
