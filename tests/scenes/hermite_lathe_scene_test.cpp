@@ -5,6 +5,7 @@
 #include "scenes/curves.h"
 #include "scenes/hermite_lathe_scene.h"
 #include "scenes/lathe_scene.h"
+#include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
 #include "tests/scenes/lathe_test_gl.h"
@@ -124,6 +125,27 @@ TEST_F(HermiteLatheGL, TheSurfaceIsOpaqueInTheTintTimesTheSeedTexture) {
     EXPECT_EQ(other, 0) << "the surface is not one opaque colour";
     EXPECT_EQ(test::integerState(GL_TEXTURE_BINDING_2D),
               static_cast<GLint>(appState.textureSets[0]->textures[6].glName));
+}
+
+TEST_F(HermiteLatheGL, TheSeedsPlaceTheCameraAndTheObjectTurnsThirtyDegreesAStep) {
+    struct Case {
+        float p;
+        int n, seed1, seed2, seed3;
+    };
+    for (const Case& c : {Case{0.0f, 0, 3, 4, 8}, Case{0.4f, 9, 17, 5, 2}, Case{1.0f, 60, 9, 11, 31}}) {
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " n " << c.n);
+        appState.orderSeed1 = c.seed1;
+        appState.orderSeed2 = c.seed2;
+        appState.orderSeed3 = c.seed3;
+        HermiteLatheScene::draw(c.p, c.n);
+        // spherical(2.31 a + 1, 4.31 * 12 a, 4.31 * 12 b) looking at (0, seed2 mod 6 + 8, 0).
+        const float a = static_cast<float>(c.seed1 % 10), b = static_cast<float>(c.seed3 % 10);
+        const Vec3 eye = spherical(2.31f * a + 1.0f, 51.72f * a, 51.72f * b);
+        test::ModelviewModel model;
+        model.lookAt(eye, {0, static_cast<float>(c.seed2 % 6 + 8), 0}, {0, 1, 0})
+            .rotate(30.0 * c.n + 260.0 * c.p + 30.0, 0, 0, 1);
+        test::expectModelview(model);
+    }
 }
 
 TEST_F(HermiteLatheGL, LeavesBlendingOnWithTheColourBlendAndTexturingOn) {

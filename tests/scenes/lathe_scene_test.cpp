@@ -4,12 +4,14 @@
 #include "platform/gl.h"
 #include "scenes/lathe_scene.h"
 #include "scenes/lathe_surface.h"
+#include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
 #include "tests/scenes/lathe_test_gl.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace vesk {
@@ -183,6 +185,30 @@ TEST_F(LatheSceneGL, LeavesAdditiveBlendingDepthAndTexturingOnWithoutBindingATex
     glGetTexGeniv(GL_T, GL_TEXTURE_GEN_MODE, &mode);
     EXPECT_EQ(mode, GL_SPHERE_MAP);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LatheSceneGL, TheCameraCirclesInAndTheObjectTurnsThirtyDegreesAStep) {
+    struct Case {
+        float p;
+        int n, seed1, seed3;
+    };
+    // Mode 0 (seed1 mod 4 = 0) also turns the object by 180 p about y; seed3 shifts it sideways.
+    for (const Case& c : {Case{0.0f, 0, 1, 10}, Case{0.3f, 5, 0, 27}, Case{0.75f, 41, 2, 3}, Case{1.0f, 7, 4, 19},
+                          Case{0.5f, 8, 7, 0}}) {
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " n " << c.n << " seeds " << c.seed1 << ", " << c.seed3);
+        appState.orderSeed1 = c.seed1;
+        appState.orderSeed3 = c.seed3;
+        glLoadMatrixf(std::array<GLfloat, 16>{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 1, 1, 1}.data());  // replaced
+        LatheScene::draw(c.p, c.n);
+        const float s = std::sin(8.0f * c.p);
+        const float r = 8.0f * std::cos(8.0f * c.p) * s * s - 15.0f * (1.0f - 0.65f * c.p);
+        test::ModelviewModel model;
+        model.lookAt(spherical(r, 3.0f * c.p, -6.0f * c.p), {0, 12, 0}, {0, 1, 0})
+            .rotate(30.0 * c.n + 260.0 * c.p + 30.0, 0, 0, 1);
+        if (c.seed1 % 4 == 0) model.rotate(180.0 * c.p, 0, 1, 0);
+        model.translate(c.seed3 % 20 - 10, 0, 0);
+        test::expectModelview(model);
+    }
 }
 
 TEST_F(LatheSceneGL, EveryQuadIsDrawnWithItsRimCornersBlack) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -124,12 +125,68 @@ inline std::vector<FedPrimitive> captureEyeSpace(const std::function<void()>& dr
 // Window coordinates come back through a 1000-pixel viewport over 800 units.
 constexpr float kEyeTolerance = 0.01f;
 
-// The current modelview matrix applied to a point.
-inline Vec3 toEye(const Vec3& p) {
+// A modelview matrix in double precision, column-major like GL's, built by the same right
+// multiplications as gluLookAt, glRotatef, glTranslatef and glScalef, to predict where a scene's
+// camera and transforms leave the current matrix.
+struct ModelviewModel {
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    ModelviewModel& multiply(const std::array<double, 16>& b) {
+        std::array<double, 16> r{};
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                for (int k = 0; k < 4; ++k) r[col * 4 + row] += m[k * 4 + row] * b[col * 4 + k];
+        m = r;
+        return *this;
+    }
+
+    ModelviewModel& lookAt(const Vec3& eye, const Vec3& target, const Vec3& up) {
+        double f[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+        normalise(f);
+        double s[3] = {f[1] * up.z - f[2] * up.y, f[2] * up.x - f[0] * up.z, f[0] * up.y - f[1] * up.x};
+        normalise(s);
+        const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+        multiply({s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1});
+        return translate(-eye.x, -eye.y, -eye.z);
+    }
+
+    ModelviewModel& translate(double x, double y, double z) {
+        return multiply({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1});
+    }
+
+    ModelviewModel& scale(double x, double y, double z) {
+        return multiply({x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1});
+    }
+
+    // Counter-clockwise by `degrees` about the axis (x, y, z), which need not be of unit length.
+    ModelviewModel& rotate(double degrees, double x, double y, double z) {
+        double axis[3] = {x, y, z};
+        normalise(axis);
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(a), s = std::sin(a), t = 1 - c;
+        x = axis[0], y = axis[1], z = axis[2];
+        return multiply({t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0,  //
+                         t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0,  //
+                         t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0,  //
+                         0, 0, 0, 1});
+    }
+
+private:
+    static void normalise(double* v) {
+        const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int i = 0; i < 3; ++i) v[i] /= len;
+    }
+};
+
+// The current GL modelview matrix against a model: rotation part within `tolerance`, translation
+// within `tolerance` times the translation's size (at least 1).
+inline void expectModelview(const ModelviewModel& expected, double tolerance = 1e-5) {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    const double reach = std::fmax(1.0, std::fabs(expected.m[12]) + std::fabs(expected.m[13]) + std::fabs(expected.m[14]));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(m[i], expected.m[i], i >= 12 ? tolerance * reach : tolerance) << "modelview entry " << i;
+    }
 }
 
 }  // namespace vesk::test

@@ -163,6 +163,29 @@ TEST_F(LatheWireGL, TheStripFollowsTheRunSeedsItIsDrawnWith) {
     }
 }
 
+TEST_F(LatheWireGL, TheOrderSeedsPlaceTheCameraAtTheirDistance) {
+    struct Case {
+        float p;
+        int seed1, seed2, seed3;
+    };
+    for (const Case& c : {Case{0.0f, 0, 0, 0}, Case{0.3f, 37, 12, 8}, Case{0.9f, 24, 7, 19}, Case{1.0f, 32767, 3, 1}}) {
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " seeds " << c.seed1 << ", " << c.seed2 << ", " << c.seed3);
+        appState.orderSeed1 = c.seed1;
+        appState.orderSeed2 = c.seed2;
+        appState.orderSeed3 = c.seed3;
+        LatheWireScene::draw(c.p);
+        // Each seed's last digit tenths minus a half, times fmod(seed1, 25) + 5; looking at a point
+        // circling the origin, the up vector leaning in z.
+        const float d = static_cast<float>(c.seed1 % 25 + 5);
+        const Vec3 eye{(c.seed1 % 10 * 0.1f - 0.5f) * d, (c.seed2 % 10 * 0.1f - 0.5f) * d, (c.seed3 % 10 * 0.1f - 0.5f) * d};
+        const Vec3 target{5 * std::sin(19 * c.p), 0, 5 * std::cos(15 * c.p)};
+        const Vec3 up{0, 1, 0.5f * std::sin(static_cast<float>(c.seed1 % 10) * 0.5f * c.p * 14)};
+        test::ModelviewModel model;
+        model.lookAt(eye, target, up);
+        test::expectModelview(model, 2e-5);
+    }
+}
+
 TEST_F(LatheWireGL, LeavesTexturingOnDepthTestOffAndAdditiveBlending) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

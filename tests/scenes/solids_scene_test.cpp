@@ -176,6 +176,11 @@ TEST_F(SolidsGL, ZeroAxesLeaveEverySolidAtItsPlaceWhateverTheProgress) {
     setRandomSeed(23);
     SolidsScene::newOrder(10);
     const SolidsScene::Formation& formation = SolidsScene::formation();
+    // The camera sits at spherical(-65, 3, -6), about (-8.81, -2.56, 64.35), looking at the target.
+    SolidsScene::draw(0.0f);
+    test::ModelviewModel camera;
+    camera.lookAt({-8.80745f, -2.56302f, 64.34951f}, formation.target, {0, 1, 0});
+    test::expectModelview(camera);
     for (float p : {0.0f, 0.5f, 0.9f}) {
         SCOPED_TRACE(testing::Message() << "p " << p);
         const std::vector<FedSolid> solids = drawSolids(p);
