@@ -221,6 +221,41 @@ TEST_F(DiscsSceneTest, OutlinesAreGreyAndThreePixelsWide) {
     EXPECT_GE(acrossChecked, 1);
 }
 
+// The outline's 21 vertices go one step past the closed circle, so its first segment is drawn twice.
+// Under additive blending over black a singly drawn stretch of the 0.5 grey shows 128 and the
+// doubled one 255. Disc 19 of these seeds (radius 37 at (473, 247)) stands clear of every other
+// disc. Walking out from the middle of a chord, the last lit pixel is outline only: the fill ends
+// at the chord.
+TEST_F(DiscsSceneTest, TheOutlineDrawsItsFirstSegmentTwice) {
+    appState.orderSeed1 = 15595;
+    appState.orderSeed2 = 8547;
+    appState.orderSeed3 = 24243;
+    appState.runSeed1 = 4294;
+    const DiscsScene::Disc disc = replay(5, 0.0f).discs[19];
+    ASSERT_EQ(disc.x, 473.0f);
+    ASSERT_EQ(disc.y, 247.0f);
+    ASSERT_EQ(disc.radius, 37);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    clearWindow(0.0f);
+    setUpFrameMatrices();
+    csrand(5);
+    DiscsScene::draw(0.0f);
+    auto outermostOfChord = [&](int k) {
+        const float angle = 0.3306939f * (k + 0.5f);
+        const float chord = disc.radius * std::cos(0.3306939f / 2);
+        Colour last{0, 0, 0};
+        for (float d = chord; d < chord + 4; d += 0.25f) {
+            const Colour c = pixelAt(static_cast<int>(std::floor(disc.x + d * std::sin(angle))),
+                                     static_cast<int>(std::floor(disc.y + d * std::cos(angle))));
+            if (c.r + c.g + c.b > 0) last = c;
+        }
+        return last;
+    };
+    EXPECT_NEAR(outermostOfChord(0).r, 255.0f, 2.0f) << "the first segment is drawn twice";
+    for (int k = 1; k < 19; ++k) EXPECT_NEAR(outermostOfChord(k).r, 127.5f, 2.0f) << "segment " << k;
+}
+
 // Case 4 and 5 texture the discs with the scene target itself, with no texture draw.
 TEST_F(DiscsSceneTest, SeedCasesFourAndFiveUseTheSceneTarget) {
     // Disc 0 is filled without blending; it starts at (-10, -10) and with orderSeed3 = 5
