@@ -9,6 +9,7 @@
 #include "tests/scenes/expect_vec.h"
 #include "tests/scenes/scene_frame_gl.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_lab.h"
 #include "texgen/texture_loading.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -355,6 +358,26 @@ TEST_F(KnotParticlesGLTest, GlowsOnBlackAlongTheKnot) {
         EXPECT_EQ(frame.at(20, y)[0], 0) << "left edge, row " << y;
         EXPECT_EQ(frame.at(kWidth - 21, y)[0], 0) << "right edge, row " << y;
     }
+}
+
+// ---- Through the scene lab ----
+
+// Through the scene lab: the whole loading sequence with every preparation in its place, then the
+// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
+void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
+    const test::LabRun run = test::runSceneLab(scene, args);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_EQ(run.frames.size(), frames) << run.output;
+    for (const test::LabPicture& picture : run.frames) {
+        int notWhite = 0;
+        for (size_t i = 0; i < picture.rgba.size(); i += 4)
+            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
+        EXPECT_EQ(notWhite, 0);
+    }
+}
+
+TEST(KnotParticlesLab, DrawsAdditivelyAfterTheRealLoading) {
+    expectLabFramesStayWhite("knot-particles", {"--frames", "2", "--progress", "0:1", "--order-seeds", "3,45,2"}, 2);
 }
 
 }  // namespace

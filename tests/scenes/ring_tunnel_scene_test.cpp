@@ -9,13 +9,16 @@
 #include "tests/scenes/expect_vec.h"
 #include "tests/scenes/scene_frame_gl.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -250,6 +253,26 @@ TEST_F(RingTunnelGLTest, GlowsOnlyNearTheEyeAndDrawsNothingPastTheTunnel) {
     int lit = 0;
     for (size_t i = 0; i < frame.rgba.size(); i += 4) lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 0;
     EXPECT_EQ(lit, 0);
+}
+
+// ---- Through the scene lab ----
+
+// Through the scene lab: the whole loading sequence with every preparation in its place, then the
+// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
+void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
+    const test::LabRun run = test::runSceneLab(scene, args);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_EQ(run.frames.size(), frames) << run.output;
+    for (const test::LabPicture& picture : run.frames) {
+        int notWhite = 0;
+        for (size_t i = 0; i < picture.rgba.size(); i += 4)
+            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
+        EXPECT_EQ(notWhite, 0);
+    }
+}
+
+TEST(RingTunnelLab, DrawsAdditivelyAfterTheRealLoading) {
+    expectLabFramesStayWhite("ring-tunnel", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "7,21,40"}, 3);
 }
 
 }  // namespace
