@@ -35,7 +35,8 @@ TextureChoice chooseTexture(int32_t orderSeed3) {
 Disc layoutDisc(int32_t i, float p, const ShapeSeeds& seeds) {
     const float q = 3.25f * p;
     const ShapePlace place = placeShape(i, seeds);
-    // Two draws a disc; orderSeed * i stays below 32767 * 39 = 1,277,913.
+    // Two draws a disc. orderSeed * i stays below 32767 * 39 = 1,277,913 and a sum of two seeds
+    // below 65,535.
     const int32_t m = crand() % 6 + (seeds.order3 * i) % 30 + 10;
     crand();
     const bool odd = i % 2 != 0;

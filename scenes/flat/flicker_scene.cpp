@@ -27,7 +27,7 @@ void draw() {
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
     // drawScreenQuad opens a flat projection of its own inside this one: the projection stack
-    // holds three matrices while the quad is drawn.
+    // holds three matrices while the quad is drawn, one more than the least GL promises.
     beginOrtho(1.0f, 1.0f);
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, appState.textureSets[0]->textures[appState.flickerPick].glName);

@@ -135,7 +135,8 @@ TEST_F(FlickerSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
 }
 
 // The lab at 60 frames a second: the pick of frame 0 holds on frame 1 and a new one is drawn on
-// frame 2, so frames 0 and 1 are the same picture.
+// frame 2, so frames 0 and 1 are the same picture (the lab sets no blend function, so GL's
+// (ONE, ZERO) makes each frame replace the last).
 TEST(FlickerSceneLabTest, FramesZeroAndOneShowOnePick) {
     const std::vector<std::string> args{"--frames", "2", "--fps", "60", "--rand-seed", "4242", "--scene-rand-seed",
                                         std::to_string(seedWithTintedFrames(2, 0.05f))};
