@@ -8,6 +8,7 @@
 #include "scenes/scene_random.h"
 #include "texgen/texture.h"
 #include "tests/scenes/expect_vec.h"
+#include "tests/scenes/eye_space_feedback.h"
 #include "tests/scenes/frame_contract.h"
 #include "tests/support/scene_lab.h"
 
@@ -178,6 +179,68 @@ TEST_F(ShakyGridDrawTest, LeavesItsStateAndCamera) {
     const Vec3 eye{0.05f * draws[2], 0.05f * draws[1], 0.05f * draws[0]};
     test::expectMatrixNear(test::currentModelview(), test::lookAtMatrix(eye, {0, 0, -0.75f}, {0, -1, 0}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// What one frame sends down, caught in feedback: the strip visits each point's right-hand
+// neighbour and back, then the point below, row by row (wrapping at the last column and row), each
+// vertex with alpha fade x its weight; then the 550 disc quads, 0.05 to each side of their points.
+TEST_F(ShakyGridDrawTest, StripAndDiscsInOrder) {
+    csrand(2024);
+    int draws[3];
+    for (int& d : draws) d = crand() % 100 - 50;
+    csrand(2024);
+    const float progress = 0.97f;
+    const float fade = std::sin(3.141592f * progress) * 6.0f;  // about 0.56: below 1 on the way out
+    test::beginSceneFrame({0, 0, 0, 0});
+    test::useEyeSpaceProjection();
+    const std::vector<test::FedPrimitive> fed = test::captureEyeSpace([&] { draw(progress); });
+
+    test::Modelview camera;
+    camera.lookAt({0.05f * draws[2], 0.05f * draws[1], 0.05f * draws[0]}, {0, 0, -3 * progress * progress},
+                  {0, -1, 0});
+    std::vector<int> strip;  // lattice indices in strip order
+    for (int i = 1; i <= kGridSide; ++i)
+        for (int j = 1; j <= kGridSide; ++j)
+            for (int index : {(i - 1) * kGridSide + (j - 1), (i - 1) * kGridSide + j % kGridSide,
+                              (i - 1) * kGridSide + (j - 1), (i % kGridSide) * kGridSide + (j - 1)})
+                strip.push_back(index);
+    const size_t lines = strip.size() - 1;
+    // Mesa feeds each quad back as one polygon or as two triangles.
+    ASSERT_GT(fed.size(), lines);
+    const size_t perDisc = (fed.size() - lines) / kDiscPoints;
+    ASSERT_TRUE(perDisc == 1 || perDisc == 2);
+    ASSERT_EQ(fed.size(), lines + perDisc * kDiscPoints);
+    for (size_t n = 0; n < lines; ++n) {
+        const test::FedPrimitive& line = fed[n];
+        ASSERT_TRUE(line.token == GL_LINE_TOKEN || line.token == GL_LINE_RESET_TOKEN) << "segment " << n;
+        for (int end = 0; end < 2; ++end) {
+            const int index = strip[n + end];
+            const test::FedVertex& v = line.vertices[end];
+            ASSERT_TRUE(test::nearEye(v.eye, camera.apply(grid().points[index]))) << "segment " << n << " end " << end;
+            ASSERT_EQ(v.r + v.g + v.b, 0.0f);
+            ASSERT_NEAR(v.a, fade * grid().weights[index], 1e-5f) << "segment " << n << " end " << end;
+        }
+    }
+    // Billboards face the camera, so in eye space each is a square of side 0.1 around its point:
+    // every vertex fed back is one of its corners, and every corner is fed back.
+    for (int k = 0; k < kDiscPoints; ++k) {
+        const Vec3 centre = camera.apply(grid().discPoints[k]);
+        const Vec3 corners[4] = {centre + Vec3{-0.05f, -0.05f, 0}, centre + Vec3{0.05f, -0.05f, 0},
+                                 centre + Vec3{0.05f, 0.05f, 0}, centre + Vec3{-0.05f, 0.05f, 0}};
+        bool seen[4] = {};
+        for (size_t part = 0; part < perDisc; ++part) {
+            const test::FedPrimitive& polygon = fed[lines + k * perDisc + part];
+            ASSERT_EQ(polygon.token, GL_POLYGON_TOKEN);
+            for (const test::FedVertex& v : polygon.vertices) {
+                int corner = 0;
+                while (corner < 4 && !test::nearEye(v.eye, corners[corner])) ++corner;
+                ASSERT_LT(corner, 4) << "disc " << k << ": a vertex off its corners";
+                seen[corner] = true;
+                ASSERT_NEAR(v.g, 0.32f, 1e-5f);
+            }
+        }
+        for (bool s : seen) ASSERT_TRUE(s) << "disc " << k;
+    }
 }
 
 // Over mid grey: the black lines darken only while fade is above 0; the additive discs only brighten.
