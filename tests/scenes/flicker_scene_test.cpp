@@ -5,12 +5,14 @@
 #include "scenes/flat/flicker_scene.h"
 
 #include "platform/crand.h"
+#include "scenes/flat/screen_quad.h"
 #include "scenes/flat/tile_grid_scene.h"
 #include "tests/scenes/flat_scene_fixture.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -132,6 +134,27 @@ TEST_F(FlickerSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
     expectPictureSceneState(projection);
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_SRC_COLOR);
     EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+}
+
+// drawScreenQuad repeats the bound texture repeatS times across and repeatT times up the window,
+// with the matrices as found, an identity modelview, the depth test off and depth writes on.
+TEST_F(FlickerSceneTest, ScreenQuadRepeatsTheBoundTexture) {
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glEnable(GL_DEPTH_TEST);
+    glColor3f(1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, appState.textureSets[2]->textures[5].glName);
+    clearWindow(0.0f);
+    setUpFrameMatrices();
+    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
+    drawScreenQuad(2.0f, 3.0f);
+    expectPictureSceneState(projection);
+    for (const auto& [x, y] : {std::pair{50, 50}, std::pair{390, 180}, std::pair{610, 420}, std::pair{790, 590}}) {
+        const float s = 2 * (x + 0.5f) / kWindowWidth, t = 3 * (y + 0.5f) / kWindowHeight;
+        const Colour seen = pixelAt(x, y);
+        EXPECT_NEAR(seen.r, sampledTexel(s - std::floor(s)), 2.0f) << x << "," << y;
+        EXPECT_NEAR(seen.g, sampledTexel(t - std::floor(t)), 2.0f) << x << "," << y;
+        EXPECT_EQ(seen.b, standInBlue(2, 5));
+    }
 }
 
 // The lab at 60 frames a second: the pick of frame 0 holds on frame 1 and a new one is drawn on
