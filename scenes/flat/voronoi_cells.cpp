@@ -1,6 +1,7 @@
 // The cell picture and the camera and cube placements of VoronoiCubesScene.
 #include "scenes/flat/voronoi_cells.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk {
@@ -22,43 +23,105 @@ std::array<uint8_t, 4> cellColour(int32_t n) {
             static_cast<uint8_t>(33u * u + 76u)};
 }
 
+namespace {
+
+// Four pixels side by side (GCC and Clang vector extensions: SSE2 on x86-64).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
+constexpr int32_t kBlockQuads = 8;
+constexpr int32_t kBlock = 4 * kBlockQuads;  // pixels of a row searched together
+static_assert(kCellPictureSize % kBlock == 0);
+
+// The squared distance from pixel column x of the row whose (y - py)^2 is dy2, as the search takes
+// it: (x - px)^2 added to dy2, in single precision.
+inline float squaredDistance(float dy2, float px, float x) {
+    const float dx = x - px;
+    return dy2 + dx * dx;
+}
+
+}  // namespace
+
 void updateCellPicture(const CellPoints& points, uint8_t* rgba) {
-    // A row at a time, every point over the whole row: each pixel still meets the points in index
-    // order and changes its choice only for a strictly nearer one, so it ends on the same point as
-    // a pixel-by-pixel search. A search that skips a point whose (x - px)^2 alone is not below the
-    // best so far skips only points that could not win (adding (y - py)^2 >= 0 cannot bring a
-    // float sum below its larger term), so it ends on the same point too; here the full distance
-    // costs less than that test, as the row loop runs on four pixels at once.
-    // VoronoiCellsTest compares the picture with both plain searches byte for byte.
-    std::array<float, kCellPictureSize> column, best;
-    std::array<int32_t, kCellPictureSize> nearest;
-    for (int32_t x = 0; x < kCellPictureSize; ++x) column[x] = static_cast<float>(x);
+    // The pixels of a row are searched kBlock at a time, in three stages.
+    // Bound: the point the previous block ended on is no farther than `bound` from any pixel of the
+    // block, as its distance along a row falls and then rises, so is largest at an end.
+    // Pruning: a point whose least distance over the block (at the columns either side of its own)
+    // exceeds that bound is the nearest of no pixel here and is passed over. This is the
+    // (x - px)^2 test of a plain search, made once for the whole block.
+    // Search: the other points, in index order, each replacing a pixel's choice only where strictly
+    // nearer, so every pixel ends on the lowest-numbered of its nearest points, or on point 0 when
+    // none is nearer than kCellFarthest: what the pixel-by-pixel search gives.
+    // VoronoiCellsTest compares the picture with two plain searches byte for byte.
     std::array<std::array<uint8_t, 4>, kCellPointCount> colours;
     for (int32_t n = 0; n < kCellPointCount; ++n) colours[n] = cellColour(n);
+    std::array<float, kCellPointCount> dy2;
+    std::array<int32_t, kCellPointCount> searched;
+    int32_t rowGuess = 0;  // the point the previous row's first block ended on
+    // With a point that is not finite no bound holds; every point is then searched everywhere.
+    bool prune = true;
+    for (const Vec3& point : points) prune = prune && std::isfinite(point.x) && std::isfinite(point.y);
 
     for (int32_t y = 0; y < kCellPictureSize; ++y) {
-        best.fill(kCellFarthest);
-        nearest.fill(0);
         for (int32_t l = 0; l < kCellPointCount; ++l) {
             const float dy = static_cast<float>(y) - points[l].y;
-            const float dy2 = dy * dy;
-            const float px = points[l].x;
-            for (int32_t x = 0; x < kCellPictureSize; ++x) {
-                const float dx = column[x] - px;
-                const float d = dy2 + dx * dx;
-                // All ones where strictly nearer; written without branches so the loop vectorizes.
-                const int32_t nearer = -static_cast<int32_t>(d < best[x]);
-                best[x] = d < best[x] ? d : best[x];
-                nearest[x] = (l & nearer) | (nearest[x] & ~nearer);
-            }
+            dy2[l] = dy * dy;
         }
         uint8_t* out = rgba + static_cast<size_t>(y) * kCellPictureSize * 4;
-        for (int32_t x = 0; x < kCellPictureSize; ++x) {
-            const std::array<uint8_t, 4>& c = colours[nearest[x]];
-            out[4 * x + 0] = c[0];
-            out[4 * x + 1] = c[1];
-            out[4 * x + 2] = c[2];
-            out[4 * x + 3] = c[3];
+        int32_t guess = rowGuess;
+        for (int32_t x0 = 0; x0 < kCellPictureSize; x0 += kBlock) {
+            const float first = static_cast<float>(x0);
+            const float last = static_cast<float>(x0 + kBlock - 1);
+            const float bound = std::max(squaredDistance(dy2[guess], points[guess].x, first),
+                                         squaredDistance(dy2[guess], points[guess].x, last));
+            int32_t count = 0;
+            if (prune) {
+                for (int32_t l = 0; l < kCellPointCount; ++l) {
+                    // The pixel columns either side of the point's, kept inside the block (the
+                    // second may fall one past it, which only makes the bound more cautious).
+                    const float px = points[l].x;
+                    const float left = static_cast<float>(static_cast<int32_t>(std::min(std::max(px, first), last)));
+                    const float least =
+                        std::min(squaredDistance(dy2[l], px, left), squaredDistance(dy2[l], px, left + 1.0f));
+                    searched[count] = l;
+                    count += static_cast<int32_t>(least <= bound);
+                }
+            } else {
+                for (int32_t l = 0; l < kCellPointCount; ++l) searched[count++] = l;
+            }
+
+            Floats4 column[kBlockQuads], best[kBlockQuads];
+            Ints4 nearest[kBlockQuads];
+            for (int32_t q = 0; q < kBlockQuads; ++q) {
+                const float x = first + static_cast<float>(4 * q);
+                column[q] = Floats4{x, x + 1.0f, x + 2.0f, x + 3.0f};
+                best[q] = Floats4{} + kCellFarthest;
+                nearest[q] = Ints4{};
+            }
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t l = searched[k];
+                const Floats4 px = Floats4{} + points[l].x;
+                const Floats4 dyy = Floats4{} + dy2[l];
+                const Ints4 index = Ints4{} + l;
+                for (int32_t q = 0; q < kBlockQuads; ++q) {
+                    const Floats4 dx = column[q] - px;
+                    const Floats4 d = dyy + dx * dx;
+                    const Ints4 nearer = d < best[q];  // all ones where strictly nearer
+                    best[q] = nearer ? d : best[q];
+                    nearest[q] = nearer ? index : nearest[q];
+                }
+            }
+
+            for (int32_t k = 0; k < kBlock; ++k) {
+                const std::array<uint8_t, 4>& c = colours[nearest[k / 4][k % 4]];
+                uint8_t* pixel = out + 4 * (x0 + k);
+                pixel[0] = c[0];
+                pixel[1] = c[1];
+                pixel[2] = c[2];
+                pixel[3] = c[3];
+            }
+            guess = nearest[kBlockQuads - 1][3];
+            if (x0 == 0) rowGuess = nearest[0][0];
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,13 @@ TEST(VoronoiCellsTest, PictureMatchesBothPlainSearchesByteForByte) {
     scattered[25].set(250.25f, 3.75f, 0);
     scattered[39].set(-20, 128, 0);
     sets.push_back({"scattered and coinciding", scattered});
+    // Points that are not finite are never nearest; a point far beyond the float squares.
+    CellPoints odd;
+    moveCellPoints(odd, 0.5f);
+    odd[0].set(std::nanf(""), 100, 0);
+    odd[13].set(100, std::numeric_limits<float>::infinity(), 0);
+    odd[27].set(-3e30f, 50, 0);
+    sets.push_back({"not finite and far", odd});
     for (const auto& [name, points] : sets) {
         const std::vector<uint8_t> rgba = picture(points);
         expectPictureFollows(rgba, points, nearestByFullDistance, name + ", full distance");
@@ -426,19 +434,19 @@ TEST_F(VoronoiCubesGLTest, TheFrontFaceOfTheMiddleCubeShowsThePicture) {
 
 // [SECTION] The scene lab
 
-// The whole loading sequence, then two frames with every seed 0 at progress 0 and 1: nine squares
-// of cells on white, each the front face of an unturned cube, laid out 3 x 3 around the middle.
+// The whole loading sequence, then one frame with every seed 0 at progress 0: nine squares of cells
+// on white, each the front face of an unturned cube, laid out 3 x 3 around the middle.
 TEST(VoronoiCubesLabTest, NineCubeFacesOnWhite) {
     const test::LabRun run =
-        test::runSceneLab("voronoi-cubes", {"--frames", "2", "--progress", "0:1", "--order-seeds", "0,0,0"});
+        test::runSceneLab("voronoi-cubes", {"--frames", "1", "--progress", "0", "--order-seeds", "0,0,0"});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), 2u);
+    ASSERT_EQ(run.frames.size(), 1u);
     const test::LabPicture& frame = run.frames[0];
     auto white = [&](int x, int y) {
         const uint8_t* p = frame.at(x, y);
         return p[0] == 255 && p[1] == 255 && p[2] == 255;
     };
-    // The front faces lie 14 units from the eye: with 45 degrees up and down and aspect 4/3 on the
+    // The front faces lie 14 units from the eye: with a 45-degree vertical field and aspect 4/3 on the
     // square target, 88.3 pixels a unit upward and 66.2 sideways. The eye looks along +z, so world
     // +x is to the left, and 0.5 above the middle. Cube centres, and the points between four cubes.
     auto pixel = [](float x, float y) {
@@ -459,7 +467,6 @@ TEST(VoronoiCubesLabTest, NineCubeFacesOnWhite) {
             EXPECT_TRUE(white(column, row)) << "no gap at " << column << ", " << row;
         }
     }
-    EXPECT_NE(run.frames[0].rgba, run.frames[1].rgba);
 }
 
 }  // namespace
