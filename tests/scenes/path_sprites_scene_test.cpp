@@ -5,6 +5,7 @@
 #include "state/app_state.h"
 #include "texgen/texture.h"
 #include "tests/scenes/expect_vec.h"
+#include "tests/scenes/eye_space_feedback.h"
 #include "tests/scenes/frame_contract.h"
 #include "tests/support/scene_lab.h"
 
@@ -154,7 +155,7 @@ protected:
 };
 
 TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
-    for (float progress : {0.0f, 0.5f, 1.0f}) {
+    for (float progress : {0.0f, 0.27f, 0.5f, 1.0f}) {
         SCOPED_TRACE(progress);
         test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
         draw(progress, 3);
@@ -178,6 +179,9 @@ TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
         const auto colour = test::floatState4(GL_CURRENT_COLOR);
         EXPECT_NEAR(colour[2], 0.55f, 1e-6f);
         EXPECT_NEAR(colour[3], 0.8f * frameLook(progress).fade, 1e-6f);
+        if (progress == 0.27f) {
+            EXPECT_NEAR(colour[3], 0.64f, 1e-5f);  // fade 0.8, still swelling in
+        }
         // The camera on the path, looking 0.1 further along it.
         const auto along = static_cast<float>(cameraAlongFor(progress));
         test::expectMatrixNear(test::currentModelview(),
@@ -196,6 +200,46 @@ TEST_F(PathSpritesDrawTest, NothingVisibleAtProgressZeroAndOne) {
     }
     draw(0.5f, 0);
     EXPECT_NE(test::readFrame(), before);
+}
+
+// What one frame sends down, caught in feedback: the 904 sprites in ring order, each a camera-facing
+// square of its half-size around its place, white or tinted, with alpha 0.8 fade.
+TEST_F(PathSpritesDrawTest, SpritesInRingOrderFacingTheCamera) {
+    // At progress 0.5 the eye stands about a third along the path, so every sprite lies within the
+    // capture's 100 units.
+    const float progress = 0.5f;
+    const int row = 5;
+    std::vector<RingSprite> sprites;
+    placeRingSprites(flightPath(), frameLook(progress), row, sprites);
+    const float along = static_cast<float>(cameraAlongFor(progress));
+    test::Modelview camera;
+    camera.lookAt(flightPath().evaluate(along), flightPath().evaluate(along + 0.1f), {0, 1, 0});
+
+    test::beginSceneFrame({0, 0, 0, 0});
+    test::useEyeSpaceProjection();
+    const std::vector<test::FedPrimitive> fed = test::captureEyeSpace([&] { draw(progress, row); });
+    // Mesa feeds each quad back as one polygon or as two triangles.
+    const size_t perSprite = fed.size() / sprites.size();
+    ASSERT_TRUE(perSprite == 1 || perSprite == 2) << fed.size();
+    ASSERT_EQ(fed.size(), perSprite * sprites.size());
+    const float alpha = 0.8f * frameLook(progress).fade;
+    for (size_t n = 0; n < sprites.size(); ++n) {
+        const Vec3 centre = camera.apply(sprites[n].position);
+        const float h = sprites[n].halfSize;
+        const Vec3 corners[4] = {centre + Vec3{-h, -h, 0}, centre + Vec3{h, -h, 0}, centre + Vec3{h, h, 0},
+                                 centre + Vec3{-h, h, 0}};
+        bool seen[4] = {};
+        for (size_t part = 0; part < perSprite; ++part)
+            for (const test::FedVertex& v : fed[n * perSprite + part].vertices) {
+                int corner = 0;
+                while (corner < 4 && !test::nearEye(v.eye, corners[corner], 5e-3f)) ++corner;
+                ASSERT_LT(corner, 4) << "sprite " << n << ": a vertex off its corners";
+                seen[corner] = true;
+                ASSERT_NEAR(v.b, n % 2 == 1 ? 0.55f : 1.0f, 1e-5f) << "sprite " << n;
+                ASSERT_NEAR(v.a, alpha, 1e-5f) << "sprite " << n;
+            }
+        for (bool s : seen) ASSERT_TRUE(s) << "sprite " << n;
+    }
 }
 
 // The lab's frames at progress 0, 0.5 and 1 over one clear to white.
