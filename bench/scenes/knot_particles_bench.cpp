@@ -13,7 +13,7 @@ constexpr float kFrameDl = 10.0f / 60.0f;  // dl at 60 frames a second
 
 void BM_KnotUpdateSteady(benchmark::State& state) {
     auto pool = std::make_unique<KnotParticlePool>();
-    // Ten simulated seconds spread the lives, so each frame reborns only the few that run out.
+    // Ten simulated seconds spread the lives, so only the few that run out are reborn each frame.
     for (int frame = 0; frame < 600; ++frame) updateParticles(*pool, kFrameDl);
     for (auto _ : state) {
         updateParticles(*pool, kFrameDl);

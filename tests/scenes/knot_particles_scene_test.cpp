@@ -70,7 +70,7 @@ TEST(KnotRebirth, ReadsItsFiveDrawsInOrder) {
     }
 }
 
-TEST(KnotUpdate, FirstFrameRebornsEveryParticleFromFiveDrawsEach) {
+TEST(KnotUpdate, FirstFrameRebirthsEveryParticleFromFiveDrawsEach) {
     auto pool = std::make_unique<KnotParticlePool>();
     csrand(4321);
     updateParticles(*pool, 0.16f);
@@ -93,7 +93,7 @@ TEST(KnotUpdate, FirstFrameRebornsEveryParticleFromFiveDrawsEach) {
     }
 }
 
-TEST(KnotUpdate, ZeroDeltaRebornsOnlyTheParticlesAlreadySpent) {
+TEST(KnotUpdate, ZeroDeltaRebirthsOnlyTheParticlesAlreadySpent) {
     auto pool = std::make_unique<KnotParticlePool>();
     for (int i = 0; i < kKnotParticleCount; ++i) {
         (*pool)[i].position.set(static_cast<float>(i), 1, 2);
@@ -112,7 +112,7 @@ TEST(KnotUpdate, ZeroDeltaRebornsOnlyTheParticlesAlreadySpent) {
     }
 }
 
-TEST(KnotUpdate, MovesAndAgesByDlAndRebornsOnceLifeIsNotAboveZero) {
+TEST(KnotUpdate, MovesAndAgesByDlAndIsRebornOnceLifeIsNotAboveZero) {
     struct Case {
         float life, dl;
         bool reborn;
@@ -253,7 +253,7 @@ void expectFacingQuads(const std::vector<test::FedPrimitive>& quads, const KnotP
     }
 }
 
-TEST_F(KnotParticlesGLTest, FirstFrameRebornsAllAndDrawsOneFacingQuadEachAfterTheMarker) {
+TEST_F(KnotParticlesGLTest, FirstFrameRebirthsAllAndDrawsOneFacingQuadEachAfterTheMarker) {
     // Distance 399 keeps the whole knot in view; the seeds give no roll and no turn.
     setSeeds(0, 199, 0);
     appState.frameClock.delta = 0.016f;
