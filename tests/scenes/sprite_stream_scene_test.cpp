@@ -158,9 +158,12 @@ TEST_F(SpriteStreamGLTest, OneFacingBillboardAPointWhereTheRisingColumnPutsIt) {
         gluPerspective(kFovy, 4.0 / 3.0, 0.01, 1000.0);
         glMatrixMode(GL_MODELVIEW);
         auto primitives = test::feedback([&] { SpriteStreamScene::draw(c.progress); });
-        ASSERT_GE(primitives.size(), 2u * c.whole);
-        if (c.whole == kStreamPointCount) EXPECT_EQ(primitives.size(), 2u * c.whole);
-        primitives.resize(2 * c.whole);
+        const size_t wholeTriangles = 2 * static_cast<size_t>(c.whole);  // Mesa feeds each quad back as two
+        ASSERT_GE(primitives.size(), wholeTriangles);
+        if (c.whole == kStreamPointCount) {
+            EXPECT_EQ(primitives.size(), wholeTriangles);
+        }
+        primitives.resize(wholeTriangles);
         const auto quads = test::joinQuads(primitives);
         const StreamView view(streamUp(c.seed1, c.seed2, c.seed3), kFovy);
         const float half = streamHalfSize(c.seed2);
