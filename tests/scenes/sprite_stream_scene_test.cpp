@@ -146,11 +146,14 @@ TEST_F(SpriteStreamGLTest, OneFacingBillboardAPointWhereTheRisingColumnPutsIt) {
     struct Case {
         int32_t seed1, seed2, seed3;
         float progress;
-        int whole;  // sprites 0..whole-1 lie wholly in view, more than 10 units ahead
+        int whole;    // sprites 0..whole-1 lie wholly in view, more than 10 units ahead
+        int inFront;  // sprites 0..inFront-1 lie ahead of the eye; only they can come back
     };
     // Progress 0.3 lifts the column by 30: sprites 330..349 reach or pass the eye's height and are
-    // clipped away; those before 310 stay well ahead; those between come back clipped.
-    for (Case c : {Case{0, 20, 0, 0, 350}, Case{19, 25, 7, 0, 350}, Case{0, 20, 0, 0.3f, 310}, Case{1, 39, 0, 0.3f, 310}}) {
+    // clipped away; those before 310 stay well ahead; those between come back clipped. Progress 1
+    // lifts it by 100: every sprite from 190 on (y above -5 before the move) has passed the eye.
+    for (Case c : {Case{0, 20, 0, 0, 350, 350}, Case{19, 25, 7, 0, 350, 350}, Case{0, 20, 0, 0.3f, 310, 330},
+                   Case{1, 39, 0, 0.3f, 310, 330}, Case{0, 20, 0, 1, 171, 190}}) {
         SCOPED_TRACE(testing::Message() << c.seed1 << "," << c.seed2 << "," << c.seed3 << " at " << c.progress);
         setSeeds(c.seed1, c.seed2, c.seed3);
         glMatrixMode(GL_PROJECTION);
@@ -160,9 +163,7 @@ TEST_F(SpriteStreamGLTest, OneFacingBillboardAPointWhereTheRisingColumnPutsIt) {
         auto primitives = test::feedback([&] { SpriteStreamScene::draw(c.progress); });
         const size_t wholeTriangles = 2 * static_cast<size_t>(c.whole);  // Mesa feeds each quad back as two
         ASSERT_GE(primitives.size(), wholeTriangles);
-        if (c.whole == kStreamPointCount) {
-            EXPECT_EQ(primitives.size(), wholeTriangles);
-        }
+        EXPECT_LE(primitives.size(), 2 * static_cast<size_t>(c.inFront));  // a clipped quad is at most two polygons
         primitives.resize(wholeTriangles);
         const auto quads = test::joinQuads(primitives);
         const StreamView view(streamUp(c.seed1, c.seed2, c.seed3), kFovy);
