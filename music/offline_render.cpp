@@ -3,6 +3,7 @@
 // filling of the ring, the mixing thread's after it) kept apart on one thread.
 #include "music/offline_render.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "music/player.h"
@@ -66,10 +67,11 @@ uint64_t renderModule(Module& module, const RenderOptions& options, const Render
     std::vector<int16_t> pcm(size_t{SEGMENT_FRAMES} * 2);
     SegmentPosition position{};
     MixRing ring{pcm.data(), &position, 1, 0};
-    const auto maxFrames = static_cast<uint64_t>(options.maxSeconds * OUTPUT_RATE);
+    // Clamped before the conversion: a negative, huge or NaN limit has no 64-bit frame count.
+    const auto maxFrames = static_cast<uint64_t>(std::max(0.0, std::min(options.maxSeconds * OUTPUT_RATE, 1e18)));
     uint64_t frames = 0;
     uint64_t nextProgress = OUTPUT_RATE;
-    int32_t segmentsMixed = 0;
+    int64_t segmentsMixed = 0;
     MixingThreadGenerator mixingThread;
     for (;;) {
         if (show && segmentsMixed == RING_SEGMENTS) mixingThread.begin(module);
@@ -83,7 +85,7 @@ uint64_t renderModule(Module& module, const RenderOptions& options, const Render
             if (!sink(pcm.data(), pieceFrames, position)) break;
         }
         if (ended || frames >= maxFrames) break;
-        if (frames >= nextProgress) {
+        if (frames >= nextProgress && progress) {
             progress(static_cast<double>(frames) / OUTPUT_RATE, module.order, module.row);
             nextProgress += OUTPUT_RATE;
         }

@@ -24,8 +24,8 @@ struct RenderOptions {
 using RenderSink = std::function<bool(const int16_t* frames, size_t frameCount, SegmentPosition position)>;
 
 // Renders `module` from its start until its arrangement ends, the sink refuses a piece, or the segment
-// that reaches maxSeconds has been handed over; `progress` is called about once per second of audio.
-// Returns the number of frames handed to the sink.
+// that reaches maxSeconds has been handed over (at least one segment); `progress`, when given, is
+// called about once per second of audio. Returns the number of frames handed to the sink.
 //
 // The show's random draws come out as in the presentation: the first RING_SEGMENTS segments on the
 // calling thread's generator (the first row reseeds it with `seed`), the rest on a generator seeded

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,16 @@ TEST(OfflineRender, StopsWhereTheSinkRefusesOrAtTheSegmentReachingMaxSeconds) {
     EXPECT_EQ(second.returned, 50u * SEGMENT_FRAMES);
     EXPECT_EQ(second.pieces.size(), 50u);
     EXPECT_FALSE(endless->endReached);
+
+    // No time at all, or a limit that is no time: the one segment that reaches it.
+    for (const double seconds : {0.0, -5.0, std::nan("")}) {
+        SCOPED_TRACE(seconds);
+        auto module = test::playable(endingSong(longSong));
+        options.maxSeconds = seconds;
+        const Render out = render(*module, options);
+        EXPECT_EQ(out.returned, uint64_t{SEGMENT_FRAMES});
+        EXPECT_EQ(out.pieces.size(), 1u);
+    }
 }
 
 // [show: the two generators]
