@@ -74,6 +74,7 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         {"--scene", "solids", "--out", "d", "--order-seeds", "1,2"},
         {"--scene", "solids", "--out", "d", "--order-seeds", "1,2,3,4"},
         {"--scene", "solids", "--out", "d", "--run-seeds", "1,-2,3"},
+        {"--scene", "solids", "--out", "d", "--run-seeds", "1,32768,3"},  // beyond what rand() gives
         {"--scene", "solids", "--out", "d", "--stage", "post"},
         {"--scene", "solids", "--out", "d", "--progress", "a:b"},
         {"--out", "d", "--bogus", "1"},

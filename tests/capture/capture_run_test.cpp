@@ -235,3 +235,39 @@ TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+int darkPixels(const test::LabPicture& picture) {
+    int dark = 0;
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) dark += picture.rgba[i] < 128;
+    return dark;
+}
+
+// Frames after the first draw over the previous frame's picture: the scene target is cleared on
+// frame 0 only, as on a show frame whose order seed does not clear.
+TEST(SceneLab, ClearsTheSceneTargetOnTheFirstFrameOnly) {
+    const test::LabRun single = test::runSceneLab("circles", {"--progress", "1"});
+    const test::LabRun overlaid = test::runSceneLab("circles", {"--frames", "3", "--progress", "0:1"});
+    ASSERT_EQ(single.exitStatus, 0) << single.output;
+    ASSERT_EQ(overlaid.exitStatus, 0) << overlaid.output;
+    ASSERT_EQ(single.frames.size(), 1u);
+    ASSERT_EQ(overlaid.frames.size(), 3u);
+    EXPECT_EQ(single.frames[0].width, 1024);
+    EXPECT_EQ(single.frames[0].height, 1024);
+    // The last frame holds its own circles and those of the two frames before.
+    EXPECT_GT(darkPixels(overlaid.frames[2]), darkPixels(single.frames[0]) + 1000);
+    EXPECT_GT(darkPixels(overlaid.frames[2]), darkPixels(overlaid.frames[1]));
+}
+
+TEST(SceneLab, FinalStageIsTheWindowAfterThePasses) {
+    const test::LabRun run = test::runSceneLab("circles", {"--stage", "final", "--size", "320x240"});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_EQ(run.frames.size(), 1u);
+    EXPECT_EQ(run.frames[0].width, 320);
+    EXPECT_EQ(run.frames[0].height, 240);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -10,10 +10,22 @@ click_in "$dialog" 27 56      # "1280x1024"
 click_in "$dialog" 120 27     # "Fullscreen"
 press_run "$dialog"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 1024 ] || fail "full-screen window is ${WIDTH}x${HEIGHT}"
+# The picture is stretched over the whole screen: every quarter of it shows the show. A moment of
+# the show can be one flat colour, so up to four screenshots are tried.
+whole_screen() {
+    local corner
+    for corner in "0 0" "640 0" "0 512" "640 512"; do
+        shows_picture "$1" $corner 640 512 || return 1
+    done
+}
 sleep 1
-screenshot "$WORK/full.png"
-mean=$(mean_of "$WORK/full.png" 0 0 1280 1024)
-awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' || fail "no frame over the whole screen (mean grey $mean)"
+covered=no
+for shot in 1 2 3 4; do
+    screenshot "$WORK/full.png"
+    whole_screen "$WORK/full.png" && { covered=yes; break; }
+    sleep 0.7
+done
+[ "$covered" = yes ] || fail "no screenshot shows a picture over the whole screen"
 xdotool mousemove 640 512 key Escape
 wait_exit 10
 [ "$EXIT_STATUS" = 0 ] || fail "Escape in full screen: exit status $EXIT_STATUS"

@@ -123,7 +123,9 @@ screenshot() { import -window root "$1"; }
 pixels_differing() {
     convert "$1" -crop "$5x$6+$3+$4" +repage "$WORK/differing_a.png"
     convert "$2" -crop "$5x$6+$3+$4" +repage "$WORK/differing_b.png"
-    compare -metric AE "$WORK/differing_a.png" "$WORK/differing_b.png" null: 2>&1 | awk '{ printf "%d", $1 + 0 }'
+    # compare's status is 1 when the pictures differ; only its count matters here.
+    { compare -metric AE "$WORK/differing_a.png" "$WORK/differing_b.png" null: 2>&1 || true; } |
+        awk '{ printf "%d", $1 + 0 }'
 }
 
 # shows_picture FILE X Y W H: the region holds a picture of the show, not the main loop's white

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Run untouched: the dialog, the VSYNC box if it shows, the loading bar and frames in a
-# 1024 x 768 window; a key other than Escape changes nothing; Escape ends the show with status 0.
+# Run untouched: the dialog, the VSYNC box if it shows, the loading bar and the show's moving
+# pictures in a 1024 x 768 window; a key other than Escape changes nothing; Escape ends the show with status 0.
 . "$(dirname "$0")/lib.sh"
 start_xvfb
 start_app SDL_AUDIODRIVER=dummy
@@ -14,11 +14,22 @@ screenshot "$WORK/dialog.png"
 
 press_run "$dialog"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"
+# After the loading bar the director's pictures fill the window, and they move. Some moments of the
+# show are a single flat colour (a picture scene blacked out by its tint, and no foreground), so
+# four screenshots are taken and most of them must show a picture.
 sleep 1.5
-screenshot "$WORK/frame.png"
-# Until scenes draw, a frame is the main loop's clear: white over the whole window.
-mean=$(mean_of "$WORK/frame.png" "$X" "$Y" 1024 768)
-awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' || fail "the window shows no frame (mean grey $mean)"
+pictures=0
+for shot in 1 2 3 4; do
+    screenshot "$WORK/shot$shot.png"
+    mean=$(mean_of "$WORK/shot$shot.png" "$X" "$Y" 1024 768)
+    awk -v m="$mean" 'BEGIN { exit !(m < 0.97) }' || fail "screenshot $shot is all white (mean grey $mean)"
+    shows_picture "$WORK/shot$shot.png" "$X" "$Y" 1024 768 && pictures=$(( pictures + 1 ))
+    sleep 0.7
+done
+[ "$pictures" -ge 2 ] || fail "only $pictures of four screenshots show a picture"
+changed=$(pixels_differing "$WORK/shot1.png" "$WORK/shot4.png" "$X" "$Y" 1024 768)
+[ "$changed" -gt 10000 ] || fail "the picture does not change over two seconds ($changed pixels differ)"
+cp "$WORK/shot1.png" "$WORK/frame.png"
 [ -n "${E2E_SCREENSHOT_DIR:-}" ] && cp "$WORK/frame.png" "$E2E_SCREENSHOT_DIR/run_escape_frame.png"
 
 xdotool mousemove $(( X + 100 )) $(( Y + 100 ))

@@ -28,14 +28,15 @@ bool parseFloat(const char* text, double* value) {
     return true;
 }
 
-// "A,B,C" of non-negative int32 seeds.
+// "A,B,C" of seeds in the C-library generator's range 0..32767, the only values the show draws;
+// the scenes' remainders and products rely on it.
 bool parseSeeds(const char* text, std::optional<int32_t> (&seeds)[3]) {
     std::string s = text;
     for (int i = 0; i < 3; ++i) {
         const size_t comma = s.find(',');
         if ((i < 2) != (comma != std::string::npos)) return false;
         int64_t v = 0;
-        if (!parseInt(s.substr(0, comma).c_str(), 0, std::numeric_limits<int32_t>::max(), &v)) return false;
+        if (!parseInt(s.substr(0, comma).c_str(), 0, 32767, &v)) return false;
         seeds[i] = static_cast<int32_t>(v);
         s = i < 2 ? s.substr(comma + 1) : "";
     }
@@ -114,7 +115,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             sawLabOnly = true;
         } else if (arg == "--order-seeds" || arg == "--run-seeds") {
             if (!parseSeeds(value, arg == "--order-seeds" ? o.orderSeeds : o.runSeeds))
-                return bad("not three non-negative integers A,B,C");
+                return bad("not three integers A,B,C from 0 to 32767");
             sawLabOnly = true;
         } else if (arg == "--rand-seed" || arg == "--scene-rand-seed") {
             if (!parseInt(value, 0, std::numeric_limits<uint32_t>::max(), &n)) return bad("not an unsigned 32-bit integer");

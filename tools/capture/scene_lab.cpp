@@ -109,6 +109,9 @@ int runSceneLab(const CaptureOptions& options) {
             std::fprintf(stderr, "vesk-capture: %s: cannot write\n", framePath(options.outDir, f).c_str());
             return 1;
         }
+        // The frame ends on the window, as a show frame does after its band pass, so the next
+        // frame's clear falls on the window and not on the scene target.
+        if (!final) unbindFBO();
         platform::swapBuffers(appState.window);
     }
     std::fprintf(stderr, "vesk-capture: %s: %d frames; per frame %.3f ms, of which the scene's draw %.3f ms\n",
