@@ -259,7 +259,8 @@ void mixSegment(Module& module, MixRing& ring) {
         if (module.samplesLeftInTick <= 0) {
             const bool endedBefore = module.endReached;
             if (module.tickHandler) module.tickHandler(module);
-            // The tick that reports the end is the first one past the song: the frames before it are the song.
+            // The tick that reports the end is the first one past the song: the frames before it
+            // are the song's.
             if (module.endReached && !endedBefore) module.endFrameInSegment = mixed;
             module.samplesLeftInTick = std::max(module.samplesPerTick, 1);
         }

@@ -19,13 +19,13 @@ void setBpm(Module& module, int32_t bpm);
 void resetPlayback(Module& module);
 
 void startRow(Module& module);
+void continueRow(Module& module);
 
 // The seed of the mixing thread's generator, set once when the thread starts: the first row's seed
 // plus one, so every run arranges its music differently after the first filling of the ring, and the
 // thread's draws do not repeat the calling thread's. 1 (a fresh generator's state) before any first
 // row has seeded.
 uint32_t mixingThreadSeed(const Module& module);
-void continueRow(Module& module);
 
 // The cells of the row being played (a blank stand-in for rows and orders the song does not have).
 NoteCell* currentRowCells(Module& module);

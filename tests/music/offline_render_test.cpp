@@ -210,7 +210,8 @@ TEST(OfflineRender, TheShowDrawsFromTheSeededGeneratorThenFromTheMixingThreadsOw
     auto byRule = test::playable(arrangedSong(), ArrangementMode::Show);
     byRule->calendarSeconds = [] { return SEED; };
     uint32_t callingStateByRule = 0;
-    const Segments expected = mixSegments(*byRule, segments, false, static_cast<uint32_t>(SEED) + 1, &callingStateByRule);
+    const Segments expected =
+        mixSegments(*byRule, segments, false, static_cast<uint32_t>(SEED) + 1, &callingStateByRule);
     EXPECT_EQ(out.pcm(), expected.pcm);
     EXPECT_EQ(callingStateAfter, callingStateByRule)
         << "the calling thread's generator is left after the first filling, untouched by the later draws";

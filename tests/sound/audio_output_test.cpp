@@ -296,7 +296,9 @@ std::vector<uint8_t> showSongBytes() {
     song.addInstrument(square);
     for (int p = 0; p < 6; ++p) {
         song.addPattern(8);
-        for (int row = 0; row < 8; row += 2) song.cell(p, row, 0) = {static_cast<uint8_t>(37 + p * 4 + row), 1, 0, 0, 0};
+        for (int row = 0; row < 8; row += 2) {
+            song.cell(p, row, 0) = {static_cast<uint8_t>(37 + p * 4 + row), 1, 0, 0, 0};
+        }
     }
     return xmw::writeXm(song);
 }
@@ -366,7 +368,7 @@ TEST_F(AudioOutputTest, TheMixingThreadDrawsFromItsOwnGeneratorSeededWithTheFirs
         ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(RING_SEGMENTS + s)]) << "segment " << s;
     }
     for (int s = NEXT_LAP; s < RING_SEGMENTS; ++s) {
-        ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(s)]) << "segment " << s << " of the first filling";
+        ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(s)]) << "first filling, segment " << s;
     }
     EXPECT_TRUE(output.stop(show.get()));
 }

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint64_t frames = vesk::renderModule(
-        *module, options, [&](const int16_t* pcm, size_t count, vesk::SegmentPosition) { return wav.write(pcm, count); },
+        *module, options,
+        [&](const int16_t* pcm, size_t count, vesk::SegmentPosition) { return wav.write(pcm, count); },
         [](double seconds, int order, int row) {
             std::fprintf(stderr, "\rxmrender: %6.1f s  order %3d  row %3d", seconds, order, row);
         });
