@@ -219,7 +219,7 @@ TEST(Director, RandomSetTextureDrawsOnceAndSetThreeHoldsOnlyNameZero) {
 TEST(Director, BandPassTimesStayInRangeThroughThePole) {
     EXPECT_EQ(bandPassTimes(0), 15);  // 8 + 25 tan(0.3) = 15.73, truncated
     // The pole of the tangent: 0.000015 ms + 0.3 = pi / 2 near 84,720 ms.
-    const double poleMs = (M_PI / 2 - 0.3) / 0.000015;
+    const double poleMs = (std::acos(0.0) - 0.3) / 0.000015;  // acos(0) = pi / 2
     const int32_t below = static_cast<int32_t>(poleMs), above = below + 1;
     EXPECT_GT(bandPassTimes(below), 1000000);
     EXPECT_LT(bandPassTimes(above), -1000000);
