@@ -6,7 +6,7 @@
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
 #include "tests/support/scene_lab.h"
 
@@ -106,7 +106,7 @@ TEST_F(CirclesDrawTest, SixBlackOutlinesTurnedAboutXThenYThenZSeenFromTheRowsEye
     for (Case c : {Case{0.0f, 0, 0.0f}, Case{0.3f, 1, 5000.0f}, Case{0.5f, 2, 12345.0f}, Case{0.9f, 7, 60000.0f}}) {
         SCOPED_TRACE(testing::Message() << "p " << c.progress << " row " << c.row);
         appState.frameClock.elapsedSeconds = c.elapsedMs / 1000.0f;
-        test::Modelview m;
+        test::ModelviewModel m;
         m.lookAt(expectedEye(c.row), {0, 0, 0}, {0, 1, 0});
         m.rotate(30.0 * c.row - 60.0, 0).rotate(35.0 * c.row - 60.0, 1).rotate(35.0 * c.row - 60.0, 2);
 

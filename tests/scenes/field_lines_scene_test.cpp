@@ -7,7 +7,7 @@
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
 #include "tests/support/scene_lab.h"
 
@@ -145,7 +145,7 @@ protected:
 TEST_F(FieldLinesDrawTest, OnePairOfSegmentsASiteLeaningWithTheFieldSeenFromTheOrbit) {
     const float p = 0.3f;
     const SeedOrbit o = seedOrbit(p);
-    test::Modelview camera;
+    test::ModelviewModel camera;
     camera.lookAt({20 * std::sin(o.orbit), 0, -15 * std::cos(o.orbit)}, {0, 0.5f * std::cos(o.bob), 0},
                   {std::sin(o.roll), std::cos(o.roll), 0});
     Sources sources{};

@@ -125,15 +125,7 @@ TEST_F(FlickerSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneTwentieth) {
 }
 
 TEST_F(FlickerSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
-    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    setUpFrameMatrices();
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    FlickerScene::draw();
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_SRC_COLOR);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+    expectBlendFunctionKept(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, [] { FlickerScene::draw(); });
 }
 
 // drawScreenQuad repeats the bound texture repeatS times across and repeatT times up the window,

@@ -6,6 +6,7 @@
 #include "platform/gl.h"
 #include "state/app_state.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -395,11 +396,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::openHeadlessGL(kWindow, kWindow)) << "no headless GL context on Mesa";
         glViewport(0, 0, kWindow, kWindow);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        test::setUpFrameMatrices();
         glDisable(GL_DEPTH_TEST);
         FluidScene::prepare();
         appState.frameClock.delta = 0.0f;  // a still frame: the picture is the density as set

@@ -85,7 +85,7 @@ TEST(HermiteLatheLook, TheOrderSeedsChooseCameraTintAndTexture) {
 class HermiteLatheGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::beginSceneFrame(0.0f)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::beginLatheFrame(0.0f)) << "no headless GL context on Mesa";
         static TextureSet set;
         static bool made = false;
         if (!made) {
@@ -111,9 +111,9 @@ TEST_F(HermiteLatheGL, TheSurfaceIsOpaqueInTheTintTimesTheSeedTexture) {
     appState.orderSeed3 = 13;
     glEnable(GL_BLEND);  // left by an earlier scene; the surface is drawn with blending off
     LatheScene::draw(0.0f, 0);  // the working grid holds another scene's object before this frame
-    test::beginSceneFrame(0.0f);
+    test::beginLatheFrame(0.0f);
     HermiteLatheScene::draw(0.8f, 4);
-    const std::vector<test::Rgb> pixels = test::readFrame();
+    const std::vector<test::Rgb> pixels = test::readRgbFrame();
     const test::Rgb tinted{210, static_cast<int>(std::lround(0.6f * 210)), 0};
     int surface = 0, other = 0;
     for (const test::Rgb& p : pixels) {

@@ -7,7 +7,7 @@
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
 #include "tests/support/scene_lab.h"
 
@@ -206,17 +206,17 @@ TEST_F(HexFieldDrawTest, FloorAndCeilingColumnsStandOnTheStaggeredGridSeenFromTh
         const Vec3 eye{10 * std::sin(o.orbit), 1, -10 * std::cos(o.orbit)};
         const Vec3 target{0, 4 * std::cos(o.bob), 0};
         ASSERT_EQ(target.y > eye.y, c.looksUp);
-        test::Modelview camera;
+        test::ModelviewModel camera;
         camera.lookAt(eye, target, {std::sin(o.roll), std::cos(o.roll), 0});
 
         std::vector<Vec3> expected;
         for (int r = -10; r <= 10; ++r) {
             for (int col = -10; col <= 10; ++col) {
                 const Vec3 site = columnSite(r, col, c.s2, c.s3, c.p);
-                test::Modelview floor = camera, ceiling = camera;
+                test::ModelviewModel floor = camera, ceiling = camera;
                 floor.translate(site.x, site.y, site.z);
                 ceiling.rotate(180, 0).translate(site.x, site.y, site.z);
-                for (const test::Modelview* m : {&floor, &ceiling}) {
+                for (const test::ModelviewModel* m : {&floor, &ceiling}) {
                     const Vec3 centre = m->apply({0, 0, 0});
                     const bool facing = (m->apply({0, 1, 0}) - centre).z > 0;
                     for (int side = 0; facing && side < 6; ++side) expected.push_back(centre);

@@ -7,9 +7,11 @@
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/scene_frame_gl.h"
+#include "tests/support/generator_steps.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/headless_gl.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +27,11 @@ namespace {
 
 using test::expectVec;
 
-uint32_t sceneStateAfter(uint32_t seed, int draws) {
-    setRandomSeed(seed);
-    for (int i = 0; i < draws; ++i) randomFloat();
-    return randomState();
-}
-
 TEST(TunnelBuild, StrokesPointOutwardAtTheirRingsDepthAndSwell) {
     auto tunnel = std::make_unique<Tunnel>();
     setRandomSeed(23);
     buildTunnel(*tunnel);
-    EXPECT_EQ(randomState(), sceneStateAfter(23, 3 * kTunnelRingCount * kTunnelStrokesPerRing));
+    EXPECT_EQ(randomState(), test::sceneStateAfter(23, 3 * kTunnelRingCount * kTunnelStrokesPerRing));
     for (int r = 0; r < kTunnelRingCount; ++r) {
         SCOPED_TRACE(testing::Message() << "ring " << r);
         const TunnelRing& ring = (*tunnel)[r];
@@ -257,22 +253,10 @@ TEST_F(RingTunnelGLTest, GlowsOnlyNearTheEyeAndDrawsNothingPastTheTunnel) {
 
 // ---- Through the scene lab ----
 
-// Through the scene lab: the whole loading sequence with every preparation in its place, then the
-// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
-void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
-    const test::LabRun run = test::runSceneLab(scene, args);
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), frames) << run.output;
-    for (const test::LabPicture& picture : run.frames) {
-        int notWhite = 0;
-        for (size_t i = 0; i < picture.rgba.size(); i += 4)
-            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
-        EXPECT_EQ(notWhite, 0);
-    }
-}
-
+// Through the scene lab: the whole loading sequence, then the scene over the lab's white clear.
+// Its drawing is purely additive, so white stays white.
 TEST(RingTunnelLab, DrawsAdditivelyAfterTheRealLoading) {
-    expectLabFramesStayWhite("ring-tunnel", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "7,21,40"}, 3);
+    test::expectLabFramesStayWhite("ring-tunnel", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "7,21,40"}, 3);
 }
 
 }  // namespace

@@ -89,15 +89,7 @@ TEST_F(TileGridSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneTwentieth) {
 }
 
 TEST_F(TileGridSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
-    glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    setUpFrameMatrices();
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    TileGridScene::draw();
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_DST_COLOR);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    expectBlendFunctionKept(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, [] { TileGridScene::draw(); });
 }
 
 // The lab at 1024 x 1024: every tile is exactly one 256 x 256 noise picture, so tiles of rows of the

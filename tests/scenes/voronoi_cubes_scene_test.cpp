@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "state/app_state.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 #include "texgen/texture.h"
 
@@ -240,14 +241,7 @@ protected:
         VoronoiCubesScene::prepare();
     }
     void SetUp() override {
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        test::beginSceneFrame(kWindowWidth, kWindowHeight);
         setSeeds(0, 0, 0);
     }
     static void setSeeds(int32_t a, int32_t b, int32_t c) {
