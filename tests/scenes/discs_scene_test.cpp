@@ -268,11 +268,8 @@ TEST_F(DiscsSceneTest, LeavesBlendingAndTexturingOnWideLinesAndTheMatricesAsFoun
     expectMatricesAsFound([] { DiscsScene::draw(0.5f); });
     EXPECT_TRUE(enabled(GL_BLEND));
     EXPECT_TRUE(enabled(GL_TEXTURE_2D));
-    GLfloat width = 0, colour[4] = {};
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(width, 3.0f);
-    EXPECT_EQ(colour[3], 0.5f);
+    EXPECT_EQ(floatState(GL_LINE_WIDTH), 3.0f);
+    EXPECT_EQ(floatState4(GL_CURRENT_COLOR)[3], 0.5f);
 }
 
 // The lab with the real textures at 1024 x 1024 (1.28 pixels a unit across, 1.71 up): with these

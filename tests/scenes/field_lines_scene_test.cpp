@@ -9,6 +9,7 @@
 #include "tests/scenes/expect_vec.h"
 #include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -193,9 +194,7 @@ TEST_F(FieldLinesDrawTest, TurnsOffDepthCullingAndBlendingAndLeavesTexturingAndL
         EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE);
-        GLfloat width = 0;
-        glGetFloatv(GL_LINE_WIDTH, &width);
-        EXPECT_EQ(width, 3.0f);
+        EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 3.0f);
     }
 }
 

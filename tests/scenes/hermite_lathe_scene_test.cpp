@@ -164,8 +164,7 @@ TEST_F(HermiteLatheGL, LeavesBlendingOnWithTheColourBlendAndTexturingOn) {
     EXPECT_FALSE(test::enabled(GL_TEXTURE_GEN_T));
     EXPECT_EQ(test::integerState(GL_TEXTURE_BINDING_2D),
               static_cast<GLint>(appState.textureSets[0]->textures[2].glName));  // 9 mod 7
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);  // the tint (max(2.9, 0.5), 0.85, 0), alpha 1, unclamped
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);  // the tint (max(2.9, 0.5), 0.85, 0), alpha 1, unclamped
     EXPECT_NEAR(colour[0], 2.9f, 1e-6f);
     EXPECT_NEAR(colour[1], 0.85f, 1e-6f);
     EXPECT_EQ(colour[2], 0.0f);

@@ -9,6 +9,7 @@
 #include "tests/scenes/expect_vec.h"
 #include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -259,18 +260,12 @@ TEST_F(HexFieldDrawTest, LeavesDepthTestAndBackFaceCullingOnAndFogSetUpButOff) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    GLint cullFace = 0, fogMode = 0;
-    glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
-    EXPECT_EQ(cullFace, GL_BACK);
+    EXPECT_EQ(test::integerState(GL_CULL_FACE_MODE), GL_BACK);
     EXPECT_FALSE(glIsEnabled(GL_FOG));
-    glGetIntegerv(GL_FOG_MODE, &fogMode);
-    EXPECT_EQ(fogMode, GL_LINEAR);
-    GLfloat start = 0, end = 0, colour[4] = {};
-    glGetFloatv(GL_FOG_START, &start);
-    glGetFloatv(GL_FOG_END, &end);
-    glGetFloatv(GL_FOG_COLOR, colour);
-    EXPECT_EQ(start, 5.0f);
-    EXPECT_EQ(end, 25.0f);
+    EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
+    const auto colour = test::floatState4(GL_FOG_COLOR);
+    EXPECT_EQ(test::floatState(GL_FOG_START), 5.0f);
+    EXPECT_EQ(test::floatState(GL_FOG_END), 25.0f);
     EXPECT_EQ(colour[0] + colour[1] + colour[2], 0.0f);
     EXPECT_EQ(colour[3], 1.0f);
 }

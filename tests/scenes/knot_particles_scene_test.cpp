@@ -309,26 +309,15 @@ TEST_F(KnotParticlesGLTest, LeavesAdditiveGlowStateAndTheCameraOnTheModelview) {
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    GLint value = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-    EXPECT_EQ(static_cast<GLuint>(value), appState.glowTexture->glName);
-    glGetIntegerv(GL_BLEND_SRC, &value);
-    EXPECT_EQ(value, GL_SRC_ALPHA);
-    glGetIntegerv(GL_BLEND_DST, &value);
-    EXPECT_EQ(value, GL_ONE);
+    EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), appState.glowTexture->glName);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
     // The colour of the last particle drawn.
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_NEAR(colour[0], 0.01f * KnotParticlesScene::particles().back().life, 1e-6f);
     // Both pushes popped: the camera alone is left on the modelview.
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-    EXPECT_EQ(value, 1);
-    GLfloat left[16], camera[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, left);
-    glLoadIdentity();
-    gluLookAt(0, 0, 200, 0, 0, 0, 0, 1, 0);
-    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(left[i], camera[i], 1e-4f) << i;
+    EXPECT_EQ(test::integerState(GL_MODELVIEW_STACK_DEPTH), 1);
+    test::expectMatrixNear(test::currentModelview(), test::lookAtMatrix({0, 0, 200}, {0, 0, 0}, {0, 1, 0}));
 }
 
 TEST_F(KnotParticlesGLTest, GlowsOnBlackAlongTheKnot) {

@@ -199,9 +199,7 @@ TEST_F(LatheWireGL, LeavesTexturingOnDepthTestOffAndAdditiveBlending) {
     EXPECT_TRUE(test::enabled(GL_BLEND));
     EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
     EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 3.0f);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 3.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

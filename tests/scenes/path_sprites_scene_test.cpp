@@ -171,11 +171,8 @@ TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
         EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), appState.ringTexture->glName);
         EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
         EXPECT_EQ(test::integerState(GL_FOG_HINT), GL_NICEST);
-        GLfloat start = 0, end = 0;
-        glGetFloatv(GL_FOG_START, &start);
-        glGetFloatv(GL_FOG_END, &end);
-        EXPECT_EQ(start, 20.0f);
-        EXPECT_EQ(end, 35.0f);
+        EXPECT_EQ(test::floatState(GL_FOG_START), 20.0f);
+        EXPECT_EQ(test::floatState(GL_FOG_END), 35.0f);
         const auto fogColour = test::floatState4(GL_FOG_COLOR);
         EXPECT_EQ(fogColour, (std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f}));  // clearColor, alpha 1
         // The colour of the last sprite: odd, so tinted, with alpha 0.8 fade.

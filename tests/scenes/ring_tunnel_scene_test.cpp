@@ -167,26 +167,17 @@ TEST_F(RingTunnelGLTest, LeavesFogOffTexturingOnAndBlendingOff) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    GLint value = 0;
-    glGetIntegerv(GL_BLEND_SRC, &value);
-    EXPECT_EQ(value, GL_ONE);
-    glGetIntegerv(GL_BLEND_DST, &value);
-    EXPECT_EQ(value, GL_ONE);
-    glGetIntegerv(GL_FOG_MODE, &value);
-    EXPECT_EQ(value, GL_LINEAR);
-    glGetIntegerv(GL_FOG_HINT, &value);
-    EXPECT_EQ(value, GL_DONT_CARE);
-    GLfloat f[4];
-    glGetFloatv(GL_FOG_START, f);
-    EXPECT_EQ(f[0], 6);
-    glGetFloatv(GL_FOG_END, f);
-    EXPECT_EQ(f[0], 10);
-    glGetFloatv(GL_FOG_COLOR, f);
-    EXPECT_EQ(f[0] + f[1] + f[2], 0);
-    EXPECT_EQ(f[3], 1);
-    glGetFloatv(GL_LINE_WIDTH, f);
-    EXPECT_EQ(f[0], 12);
-    glGetFloatv(GL_CURRENT_COLOR, f);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
+    EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
+    EXPECT_EQ(test::integerState(GL_FOG_HINT), GL_DONT_CARE);
+    EXPECT_EQ(test::floatState(GL_FOG_START), 6);
+    EXPECT_EQ(test::floatState(GL_FOG_END), 10);
+    const auto fogColour = test::floatState4(GL_FOG_COLOR);
+    EXPECT_EQ(fogColour[0] + fogColour[1] + fogColour[2], 0);
+    EXPECT_EQ(fogColour[3], 1);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 12);
+    const auto f = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_NEAR(f[0], 0.55f, 1e-6f);
 }
 

@@ -154,9 +154,7 @@ TEST_F(ShakyGridDrawTest, LeavesItsStateAndCamera) {
     csrand(31337);
     draw(0.5f);
     EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 4.0f);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 4.0f);
     GLint modes[2] = {};
     glGetIntegerv(GL_POLYGON_MODE, modes);
     EXPECT_EQ(modes[0], GL_FILL);

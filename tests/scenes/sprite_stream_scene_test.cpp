@@ -240,15 +240,10 @@ TEST_F(SpriteStreamGLTest, LeavesBlendingDepthTestAndTexturingOn) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-        GLint value = 0;
-        glGetIntegerv(GL_BLEND_SRC, &value);
-        EXPECT_EQ(value, GL_ONE);
-        glGetIntegerv(GL_BLEND_DST, &value);
-        EXPECT_EQ(value, GL_ONE_MINUS_SRC_COLOR);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-        EXPECT_EQ(static_cast<GLuint>(value), textures->textures[last].glName);
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
+        EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+        EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), textures->textures[last].glName);
+        const auto colour = test::floatState4(GL_CURRENT_COLOR);
         EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4);
     }
 }

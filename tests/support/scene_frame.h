@@ -74,6 +74,12 @@ inline GLint integerState(GLenum name) {
     return value;
 }
 
+inline GLfloat floatState(GLenum name) {
+    GLfloat value = 0;
+    glGetFloatv(name, &value);
+    return value;
+}
+
 inline std::array<float, 4> floatState4(GLenum name) {
     std::array<float, 4> v{};
     glGetFloatv(name, v.data());
