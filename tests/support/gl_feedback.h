@@ -127,11 +127,11 @@ inline void useEyeSpaceProjection(float extent = kEyeExtent) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// Runs `draw` in feedback mode (GL_3D_COLOR) under the flat projection of `extent` set up by
-// useEyeSpaceProjection, and gives each vertex its eye coordinates.
+// Runs `draw` in feedback mode (GL_3D_COLOR unless told) under the flat projection of `extent` set
+// up by useEyeSpaceProjection, and gives each vertex its eye coordinates.
 inline std::vector<FedPrimitive> captureEyeSpace(const std::function<void()>& draw, size_t floats = 1 << 20,
-                                                 float extent = kEyeExtent) {
-    std::vector<FedPrimitive> primitives = feedback(draw, floats, GL_3D_COLOR);
+                                                 float extent = kEyeExtent, GLenum type = GL_3D_COLOR) {
+    std::vector<FedPrimitive> primitives = feedback(draw, floats, type);
     const float scale = 2 * extent / kFeedbackViewport;
     for (FedPrimitive& p : primitives)
         for (FedVertex& v : p.vertices) v.eye = {v.x * scale - extent, v.y * scale - extent, -(2 * v.z - 1) * extent};
