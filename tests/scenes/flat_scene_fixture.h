@@ -60,6 +60,20 @@ inline bool openFlatSceneGL() {
     return true;
 }
 
+// The fixture of the scenes that show the flicker's picked noise picture (flicker, tile grid): the
+// stand-ins, the whole window, and the blend (ONE, ZERO) those scenes keep, so the picture replaces
+// the window.
+class PickedPictureSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
+        glViewport(0, 0, kWindowWidth, kWindowHeight);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
+        appState.frameClock.delta = 0.02f;
+    }
+};
+
 // The matrices a flat scene leaves: the projection as found, both stacks back at one matrix, the
 // modelview current.
 inline void expectMatricesRestored(const Matrix& projectionBefore) {

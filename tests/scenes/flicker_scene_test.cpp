@@ -55,16 +55,8 @@ TEST(FlickerPickTest, RepicksWhenTheTimerHasRunBelowZero) {
     }
 }
 
-class FlickerSceneTest : public ::testing::Test {
+class FlickerSceneTest : public PickedPictureSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
-        appState.frameClock.delta = 0.02f;
-    }
-
     void drawTinted() {
         clearWindow(0.0f);
         setUpFrameMatrices();

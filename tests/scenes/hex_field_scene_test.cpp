@@ -169,9 +169,7 @@ TEST_F(HexFieldDrawTest, WithBackFacesCulledTheInsideOfAColumnIsNotDrawn) {
         glLoadIdentity();
         gluLookAt(0, eyeY, 0, 0, 0, 0, 0, 0, 1);
         HexFieldScene::drawHexColumn();
-        std::vector<uint8_t> rgba(320 * 240 * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<uint8_t> rgba = test::readFrame(320, 240).rgba;
         int coloured = 0, magenta = 0;
         for (size_t i = 0; i < rgba.size(); i += 4) {
             const uint8_t* p = &rgba[i];

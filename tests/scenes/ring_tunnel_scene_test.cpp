@@ -237,9 +237,7 @@ TEST_F(RingTunnelGLTest, GlowsOnlyNearTheEyeAndDrawsNothingPastTheTunnel) {
     test::beginSceneFrame(kWidth, kHeight);
     RingTunnelScene::draw(0.97f);
     frame = test::readFrame(kWidth, kHeight);
-    int lit = 0;
-    for (size_t i = 0; i < frame.rgba.size(); i += 4) lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(test::countPixels(frame.rgba, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 0; }), 0);
 }
 
 // ---- Through the scene lab ----

@@ -19,16 +19,8 @@ using namespace vesk::test;
 
 constexpr int kTileWidth = kWindowWidth / 4, kTileHeight = kWindowHeight / 4;
 
-class TileGridSceneTest : public ::testing::Test {
+class TileGridSceneTest : public PickedPictureSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
-        appState.frameClock.delta = 0.02f;
-    }
-
     // One tinted frame over black with the pick held (the timer only runs down).
     void drawTintedWithPick(int32_t pick) {
         appState.flickerPick = pick;

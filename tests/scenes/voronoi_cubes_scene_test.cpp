@@ -432,9 +432,7 @@ TEST(VoronoiCubesLabTest, NineCubeFacesOnWhite) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 1u);
     const test::LabPicture& frame = run.frames[0];
-    auto white = [&](int x, int y) {
-        return test::isWhite(frame.at(x, y));
-    };
+    auto white = [&](int x, int y) { return test::isWhite(frame.at(x, y)); };
     // The front faces lie 14 units from the eye: with a 45-degree vertical field and aspect 4/3 on the
     // square target, 88.3 pixels a unit upward and 66.2 sideways. The eye looks along +z, so world
     // +x is to the left, and 0.5 above the middle. Cube centres, and the points between four cubes.

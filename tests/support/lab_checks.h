@@ -1,4 +1,5 @@
-// Checks over the scene lab's pictures shared by the scene tests (see scene_lab.h).
+// Pixel counts over RGBA pictures (the lab's, or a frame read back) and the checks over the scene
+// lab's pictures that several scene tests share (see scene_lab.h).
 #pragma once
 
 #include "tests/support/scene_lab.h"
