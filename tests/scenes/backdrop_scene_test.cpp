@@ -75,20 +75,8 @@ TEST_F(BackdropSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneHalf) {
 
 // Over a grey window the blend (ONE, SRC_COLOR) adds the grey times the picture to the picture.
 TEST_F(BackdropSceneTest, SetsTheAdditiveBlendAndLeavesTheFrameContractState) {
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_ZERO, GL_ONE);
-    setUpFrameMatrices();
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    clearWindow(0.5f);
-    setRandomSeed(seedWithNextDraw(true, 0.5f));
-    BackdropScene::draw();
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_SRC_COLOR);
-    const float src = kPictureTint * sampledTexel((400 + 0.5f) / kWindowWidth);
-    EXPECT_NEAR(pixelAt(400, 300).r, src * (1 + 128.0f / 255), 2.0f);
+    expectTintedPictureAddedToGrey([] { BackdropScene::draw(); });
 }
 
 // The lab's white start under (ONE, SRC_COLOR) doubles the tinted picture; a black-out frame

@@ -5,7 +5,7 @@
 
 #include "platform/crand.h"
 #include "tests/scenes/flat_scene_fixture.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,6 @@ namespace {
 
 using namespace vesk::test;
 
-ShapeSeeds seeds(int32_t order1, int32_t order2, int32_t order3, int32_t run1) {
-    ShapeSeeds s;
-    s.order1 = order1;
-    s.order2 = order2;
-    s.order3 = order3;
-    s.run1 = run1;
-    return s;
-}
-
 TEST(ShapePlacementTest, WorkedPlacementsAndTheLargestProducts) {
     struct Case {
         ShapeSeeds seeds;
@@ -32,11 +23,11 @@ TEST(ShapePlacementTest, WorkedPlacementsAndTheLargestProducts) {
         float x, y;
     };
     const Case cases[] = {
-        {seeds(1, 0, 0, 0), 0, -10, -10},
-        {seeds(0, 4135, 8802, 16716), 1, 692, 101},      // 8802 mod 810 - 10, (16716 + 4135) mod 610 - 10
-        {seeds(0, 4321, 12345, 999), 17, 455, 428},
+        {shapeSeeds(1, 0, 0, 0), 0, -10, -10},
+        {shapeSeeds(0, 4135, 8802, 16716), 1, 692, 101},      // 8802 mod 810 - 10, (16716 + 4135) mod 610 - 10
+        {shapeSeeds(0, 4321, 12345, 999), 17, 455, 428},
         // The largest products: 32767 * 39 * 39 and (32767 * 39 + 32767) * 39 stay below 2^31.
-        {seeds(32767, 32767, 32767, 32767), 39, 107, 340},
+        {shapeSeeds(32767, 32767, 32767, 32767), 39, 107, 340},
     };
     for (const Case& c : cases) {
         const ShapePlace place = placeShape(c.i, c.seeds);
@@ -48,7 +39,7 @@ TEST(ShapePlacementTest, WorkedPlacementsAndTheLargestProducts) {
 TEST(ShapePlacementTest, EveryShapeStartsInsideTheSpaceAndSeed3ZeroPutsEveryCentreAtMinusTen) {
     csrand(2024);
     for (int trial = 0; trial < 200; ++trial) {
-        const ShapeSeeds s = seeds(crand(), crand(), trial == 0 ? 0 : crand(), crand());
+        const ShapeSeeds s = shapeSeeds(crand(), crand(), trial == 0 ? 0 : crand(), crand());
         for (int32_t i = 0; i < kShapeCount; ++i) {
             const ShapePlace place = placeShape(i, s);
             EXPECT_GE(place.x, -10);
@@ -71,7 +62,7 @@ TEST(DriftSignTest, OddIsPlusEvenIsMinus) {
 
 // Half-width from the first draw, half-height from the second, card after card.
 TEST(CardLayoutTest, TwoDrawsACardWidthThenHeight) {
-    const ShapeSeeds s = seeds(11, 4135, 8802, 16716);
+    const ShapeSeeds s = shapeSeeds(11, 4135, 8802, 16716);
     csrand(555);
     int32_t draws[2 * kShapeCount];
     for (int32_t& d : draws) d = crand();
@@ -84,7 +75,7 @@ TEST(CardLayoutTest, TwoDrawsACardWidthThenHeight) {
 }
 
 TEST(CardLayoutTest, NothingDriftsAtTheStart) {
-    const ShapeSeeds s = seeds(3, 77, 0, 12);
+    const ShapeSeeds s = shapeSeeds(3, 77, 0, 12);
     for (int32_t i = 0; i < kShapeCount; ++i) {
         const CardsScene::Card card = CardsScene::layoutCard(i, 0.0f, s);
         EXPECT_EQ(card.x, -10.0f) << "card " << i;
@@ -102,12 +93,12 @@ TEST(CardLayoutTest, DriftDirectionAndDistance) {
         float dxPerWidth, dyPerWidth;
     };
     const Case cases[] = {
-        {seeds(2, 0, 0, 0), 0, 1.0f, -60, 0},       // 2 + 0 even: left
-        {seeds(4, 0, 0, 0), 3, 1.0f, 60, 0},        // 4 + 3 odd: right
-        {seeds(0, 3, 284, 0), 1, 1.0f, 0, -364},    // 3 + 1 even: down, by 284 + 80
-        {seeds(0, 2, 284, 0), 1, 0.5f, 0, 364},     // 2 + 1 odd: up, half way
-        {seeds(0, 0, 184, 0), 2, 1.0f, 0, -218},    // 184 + 2 even: down, by 184 + 34
-        {seeds(0, 0, 188, 0), 5, 1.0f, 0, 37},      // 188 + 5 odd: up, by 188 mod 185 + 34
+        {shapeSeeds(2, 0, 0, 0), 0, 1.0f, -60, 0},       // 2 + 0 even: left
+        {shapeSeeds(4, 0, 0, 0), 3, 1.0f, 60, 0},        // 4 + 3 odd: right
+        {shapeSeeds(0, 3, 284, 0), 1, 1.0f, 0, -364},    // 3 + 1 even: down, by 284 + 80
+        {shapeSeeds(0, 2, 284, 0), 1, 0.5f, 0, 364},     // 2 + 1 odd: up, half way
+        {shapeSeeds(0, 0, 184, 0), 2, 1.0f, 0, -218},    // 184 + 2 even: down, by 184 + 34
+        {shapeSeeds(0, 0, 188, 0), 5, 1.0f, 0, 37},      // 188 + 5 odd: up, by 188 mod 185 + 34
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "card " << c.i);
@@ -131,7 +122,7 @@ TEST(CardLayoutTest, TheLongestDriftsAtTheEnd) {
     for (int32_t order3 = 0; order3 < 600; ++order3)
         for (int32_t i = 0; i < kShapeCount; ++i) {
             csrand(widest);
-            const ShapeSeeds s = seeds(1, 0, order3, 0);
+            const ShapeSeeds s = shapeSeeds(1, 0, order3, 0);
             const CardsScene::Card card = CardsScene::layoutCard(i, 1.0f, s);
             const ShapePlace place = placeShape(i, s);
             longestSideways = std::fmax(longestSideways, std::fabs(card.x - place.x));
@@ -150,7 +141,7 @@ TEST(CardLayoutTest, TextureCoordinatesBySignAndTens) {
     const Case cases[] = {{0, -0.35f, -0.35f}, {1, 0.4f, 0.85f}, {9, 0.8f, 4.85f},
                           {10, -0.35f, -0.35f}, {13, 0.5f, 1.85f}, {24, -0.55f, -2.35f}};
     for (const Case& c : cases) {
-        const CardsScene::Card card = CardsScene::layoutCard(c.i, 0.0f, seeds(0, 0, 0, 0));
+        const CardsScene::Card card = CardsScene::layoutCard(c.i, 0.0f, shapeSeeds(0, 0, 0, 0));
         EXPECT_FLOAT_EQ(card.texA, c.a) << "card " << c.i;
         EXPECT_FLOAT_EQ(card.texB, c.b) << "card " << c.i;
     }
@@ -252,13 +243,7 @@ TEST_F(CardsSceneTest, SeedCasesFourAndFiveUseTheSceneTarget) {
 TEST_F(CardsSceneTest, LeavesBlendingOffTexturingOnAndTheMatricesAsFound) {
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    setUpFrameMatrices();
-    glTranslatef(1, 2, 3);
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    const Matrix modelview = currentMatrix(GL_MODELVIEW_MATRIX);
-    CardsScene::draw(0.5f);
-    expectMatricesRestored(projection);
-    EXPECT_TRUE(currentMatrix(GL_MODELVIEW_MATRIX) == modelview);
+    expectMatricesAsFound([] { CardsScene::draw(0.5f); });
     EXPECT_FALSE(enabled(GL_BLEND));
     EXPECT_TRUE(enabled(GL_TEXTURE_2D));
 }
@@ -272,15 +257,15 @@ TEST(CardsSceneLabTest, TheIsolatedCardIsTexturedWhereTheLayoutPutsIt) {
     ASSERT_EQ(run.frames.size(), 1u);
     const LabPicture& picture = run.frames[0];
     csrand(1234);
-    CardsScene::layoutCard(0, 0.0f, seeds(7727, 4135, 8802, 16716));
-    const CardsScene::Card card = CardsScene::layoutCard(1, 0.0f, seeds(7727, 4135, 8802, 16716));
+    CardsScene::layoutCard(0, 0.0f, shapeSeeds(7727, 4135, 8802, 16716));
+    const CardsScene::Card card = CardsScene::layoutCard(1, 0.0f, shapeSeeds(7727, 4135, 8802, 16716));
     auto column = [&](float x) { return static_cast<int>(x * picture.width / 800); };
     auto row = [&](float y) { return picture.height - 1 - static_cast<int>(y * picture.height / 600); };
     const int left = column(card.x - card.halfWidth), right = column(card.x + card.halfWidth);
     const int top = row(card.y + card.halfHeight), bottom = row(card.y - card.halfHeight);
     auto white = [&](int x, int y) {
         const uint8_t* p = picture.at(x, y);
-        return p[0] == 255 && p[1] == 255 && p[2] == 255;
+        return isWhite(p);
     };
     int inside = 0, whiteInside = 0;
     for (int y = top + 4; y <= bottom - 4; ++y)

@@ -6,8 +6,9 @@
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(CirclesDrawTest, SixBlackOutlinesTurnedAboutXThenYThenZSeenFromTheRowsEye
     for (Case c : {Case{0.0f, 0, 0.0f}, Case{0.3f, 1, 5000.0f}, Case{0.5f, 2, 12345.0f}, Case{0.9f, 7, 60000.0f}}) {
         SCOPED_TRACE(testing::Message() << "p " << c.progress << " row " << c.row);
         appState.frameClock.elapsedSeconds = c.elapsedMs / 1000.0f;
-        test::Modelview m;
+        test::ModelviewModel m;
         m.lookAt(expectedEye(c.row), {0, 0, 0}, {0, 1, 0});
         m.rotate(30.0 * c.row - 60.0, 0).rotate(35.0 * c.row - 60.0, 1).rotate(35.0 * c.row - 60.0, 2);
 
@@ -139,16 +140,10 @@ TEST_F(CirclesDrawTest, LeavesBlendingOnTexturingAndDepthOffAndTheLineWidthAsItF
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    GLint src = 0, dst = 0;
-    glGetIntegerv(GL_BLEND_SRC, &src);
-    glGetIntegerv(GL_BLEND_DST, &dst);
-    EXPECT_EQ(src, GL_SRC_ALPHA);
-    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 5.0f) << "the scene must not set the line width";
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 5.0f) << "the scene must not set the line width";
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_EQ(colour[0] + colour[1] + colour[2], 0.0f);
     EXPECT_EQ(colour[3], 1.0f);
 }

@@ -6,7 +6,7 @@
 
 #include "platform/crand.h"
 #include "tests/scenes/flat_scene_fixture.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,6 @@ namespace vesk {
 namespace {
 
 using namespace vesk::test;
-
-ShapeSeeds seeds(int32_t order1, int32_t order2, int32_t order3, int32_t run1) {
-    ShapeSeeds s;
-    s.order1 = order1;
-    s.order2 = order2;
-    s.order3 = order3;
-    s.run1 = run1;
-    return s;
-}
 
 // The first draw sizes the disc (and so its drift), the second is taken and thrown away. The drift
 // is m sign(...) ((orderSeed3 i) mod 65 + 30) q across and m sign(...) ((orderSeed2 i) mod 65 + 30) q
@@ -38,11 +29,11 @@ TEST(DiscLayoutTest, TwoDrawsADiscAndTheDriftsSignRule) {
         int32_t xSign, ySign;
     };
     const Case cases[] = {
-        {seeds(1, 2, 4, 9), 0, 1, -1},    // 2 + 1 odd, 4 + 2 even
-        {seeds(1, 2, 4, 9), 1, 1, 1},     // 4 + 1 odd, 1 + 2 odd
-        {seeds(2, 2, 3, 9), 0, -1, 1},    // 2 + 2 even, 3 + 2 odd
-        {seeds(2, 2, 3, 9), 1, 1, -1},    // 3 + 2 odd, 2 + 2 even
-        {seeds(7, 20, 11, 5), 38, 1, 1},  // 20 + 7 odd, 11 + 20 odd
+        {shapeSeeds(1, 2, 4, 9), 0, 1, -1},    // 2 + 1 odd, 4 + 2 even
+        {shapeSeeds(1, 2, 4, 9), 1, 1, 1},     // 4 + 1 odd, 1 + 2 odd
+        {shapeSeeds(2, 2, 3, 9), 0, -1, 1},    // 2 + 2 even, 3 + 2 odd
+        {shapeSeeds(2, 2, 3, 9), 1, 1, -1},    // 3 + 2 odd, 2 + 2 even
+        {shapeSeeds(7, 20, 11, 5), 38, 1, 1},  // 20 + 7 odd, 11 + 20 odd
     };
     const float p = 0.4f;
     const float q = 3.25f * p;
@@ -65,7 +56,7 @@ TEST(DiscLayoutTest, TwoDrawsADiscAndTheDriftsSignRule) {
 }
 
 TEST(DiscLayoutTest, AtTheStartNothingDriftsAndSeed3ZeroGivesRadius20AtMinusTen) {
-    const ShapeSeeds s = seeds(5, 321, 0, 77);
+    const ShapeSeeds s = shapeSeeds(5, 321, 0, 77);
     for (int32_t i = 0; i < kShapeCount; ++i) {
         const DiscsScene::Disc disc = DiscsScene::layoutDisc(i, 0.0f, s);
         EXPECT_EQ(disc.x, -10.0f);
@@ -274,20 +265,11 @@ TEST_F(DiscsSceneTest, LeavesBlendingAndTexturingOnWideLinesAndTheMatricesAsFoun
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1.0f);
-    setUpFrameMatrices();
-    glTranslatef(1, 2, 3);
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    const Matrix modelview = currentMatrix(GL_MODELVIEW_MATRIX);
-    DiscsScene::draw(0.5f);
-    expectMatricesRestored(projection);
-    EXPECT_TRUE(currentMatrix(GL_MODELVIEW_MATRIX) == modelview);
+    expectMatricesAsFound([] { DiscsScene::draw(0.5f); });
     EXPECT_TRUE(enabled(GL_BLEND));
     EXPECT_TRUE(enabled(GL_TEXTURE_2D));
-    GLfloat width = 0, colour[4] = {};
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(width, 3.0f);
-    EXPECT_EQ(colour[3], 0.5f);
+    EXPECT_EQ(floatState(GL_LINE_WIDTH), 3.0f);
+    EXPECT_EQ(floatState4(GL_CURRENT_COLOR)[3], 0.5f);
 }
 
 // The lab with the real textures at 1024 x 1024 (1.28 pixels a unit across, 1.71 up): with these
@@ -299,14 +281,14 @@ TEST(DiscsSceneLabTest, TheIsolatedDiscIsTexturedAndOutlinedWhereTheLayoutPutsIt
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 1u);
     const LabPicture& picture = run.frames[0];
-    const ShapePlace centre = placeShape(19, seeds(15595, 8547, 24243, 4294));
+    const ShapePlace centre = placeShape(19, shapeSeeds(15595, 8547, 24243, 4294));
     ASSERT_EQ(centre.x, 473.0f);
     ASSERT_EQ(centre.y, 247.0f);
     const float radius = 37;
     auto white = [&](float x, float y) {
         const uint8_t* p = picture.at(static_cast<int>(x * picture.width / 800),
                                       picture.height - 1 - static_cast<int>(y * picture.height / 600));
-        return p[0] == 255 && p[1] == 255 && p[2] == 255;
+        return isWhite(p);
     };
     int inside = 0, whiteInside = 0, outlineWhite = 0, aroundWhite = 0;
     for (int k = 0; k < 72; ++k) {

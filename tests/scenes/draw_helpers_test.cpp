@@ -5,6 +5,7 @@
 #include "platform/gl.h"
 #include "scenes/draw_helpers.h"
 #include "scenes/solids.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
 
 #include <gtest/gtest.h>
@@ -16,53 +17,13 @@
 namespace vesk {
 namespace {
 
-constexpr int kViewport = 1000;
 constexpr float kExtent = 10.0f;  // the flat projection spans -10..10 on every axis
 
-struct FedVertex {
-    Vec3 position;  // back in object coordinates
-    float red;      // the (lit) colour's red
-    float s, t;     // texture coordinate
-};
-struct Primitive {
-    GLenum token;
-    std::vector<FedVertex> vertices;
-};
-
-// Runs `draw` in feedback mode and turns the window coordinates back into object ones.
-std::vector<Primitive> capture(const std::function<void()>& draw) {
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint used = glRenderMode(GL_RENDER);
-    EXPECT_GT(used, 0) << "nothing was fed back";
-    std::vector<Primitive> primitives;
-    auto vertexAt = [&](GLint& i) {
-        FedVertex v;
-        const float scale = 2 * kExtent / kViewport;
-        v.position = {buffer[i] * scale - kExtent, buffer[i + 1] * scale - kExtent,
-                      -(2 * buffer[i + 2] - 1) * kExtent};
-        v.red = buffer[i + 3];
-        v.s = buffer[i + 7];
-        v.t = buffer[i + 8];
-        i += 11;  // x y z, r g b a, s t r q
-        return v;
-    };
-    for (GLint i = 0; i < used;) {
-        Primitive p;
-        p.token = static_cast<GLenum>(buffer[i++]);
-        int count = 0;
-        if (p.token == GL_POLYGON_TOKEN) count = static_cast<int>(buffer[i++]);
-        else if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN) count = 2;
-        else if (p.token == GL_POINT_TOKEN) count = 1;
-        else {
-            ADD_FAILURE() << "unexpected feedback token " << p.token;
-            break;
-        }
-        for (int k = 0; k < count; ++k) p.vertices.push_back(vertexAt(i));
-        primitives.push_back(p);
-    }
+// Runs `draw` in feedback mode and turns the window coordinates back into object ones (the
+// modelview is the identity).
+std::vector<test::FedPrimitive> capture(const std::function<void()>& draw) {
+    const auto primitives = test::captureEyeSpace(draw, 1 << 16, kExtent, GL_3D_COLOR_TEXTURE);
+    EXPECT_FALSE(primitives.empty()) << "nothing was fed back";
     return primitives;
 }
 
@@ -70,11 +31,7 @@ class DrawHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(test::openHeadlessGL(320, 240)) << "no headless GL context on Mesa";
-        glViewport(0, 0, kViewport, kViewport);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kExtent, kExtent, -kExtent, kExtent, -kExtent, kExtent);
-        glMatrixMode(GL_MODELVIEW);
+        test::useEyeSpaceProjection(kExtent);
         glLoadIdentity();
         glDisable(GL_LIGHTING);
         glColor4f(1, 1, 1, 1);
@@ -99,13 +56,13 @@ TEST_F(DrawHelpersTest, CircleIsAClosedStripOf48VerticesInTheXYPlane) {
             EXPECT_TRUE(primitives[i].token == GL_LINE_TOKEN || primitives[i].token == GL_LINE_RESET_TOKEN);
             const float angle = static_cast<float>(i) * 0.13368477f;
             const Vec3 expected = c.centre + Vec3{std::sin(angle), std::cos(angle), 0} * c.radius;
-            EXPECT_TRUE(near(primitives[i].vertices[0].position, expected)) << "vertex " << i;
+            EXPECT_TRUE(near(primitives[i].vertices[0].eye, expected)) << "vertex " << i;
             if (i > 0) {
-                EXPECT_TRUE(near(primitives[i].vertices[0].position, primitives[i - 1].vertices[1].position));
+                EXPECT_TRUE(near(primitives[i].vertices[0].eye, primitives[i - 1].vertices[1].eye));
             }
         }
         // Vertex 47 lands back on vertex 0.
-        EXPECT_TRUE(near(primitives.back().vertices[1].position, primitives.front().vertices[0].position));
+        EXPECT_TRUE(near(primitives.back().vertices[1].eye, primitives.front().vertices[0].eye));
     }
 }
 
@@ -127,18 +84,18 @@ TEST_F(DrawHelpersTest, BillboardCornersCarryTheirTextureCoordinates) {
     // The quad may come back split into triangles; every vertex must be one of the corners with
     // that corner's texture coordinate, and every corner must appear.
     bool seen[4] = {};
-    for (const Primitive& p : primitives) {
+    for (const test::FedPrimitive& p : primitives) {
         EXPECT_EQ(p.token, static_cast<GLenum>(GL_POLYGON_TOKEN));
-        for (const FedVertex& v : p.vertices) {
+        for (const test::FedVertex& v : p.vertices) {
             bool matched = false;
             for (int k = 0; k < 4; ++k)
-                if (near(v.position, corners[k].position)) {
+                if (near(v.eye, corners[k].position)) {
                     matched = true;
                     seen[k] = true;
                     EXPECT_NEAR(v.s, corners[k].s, 1e-5f) << "corner " << k;
                     EXPECT_NEAR(v.t, corners[k].t, 1e-5f) << "corner " << k;
                 }
-            EXPECT_TRUE(matched) << v.position.x << "," << v.position.y << "," << v.position.z;
+            EXPECT_TRUE(matched) << v.eye.x << "," << v.eye.y << "," << v.eye.z;
         }
     }
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(seen[k]) << "corner " << k;
@@ -166,15 +123,15 @@ void expectSolid(const char* name, void (*draw)(), const Vertices& vertices, con
         const auto primitives = capture(draw);
         std::vector<bool> covered(faces.size(), false);
         size_t lastFace = 0;
-        for (const Primitive& p : primitives) {
+        for (const test::FedPrimitive& p : primitives) {
             ASSERT_EQ(p.token, static_cast<GLenum>(GL_POLYGON_TOKEN));
             // The face holding every vertex of this primitive.
             size_t owner = faces.size();
             for (size_t f = 0; f < faces.size() && owner == faces.size(); ++f) {
                 bool all = true;
-                for (const FedVertex& v : p.vertices) {
+                for (const test::FedVertex& v : p.vertices) {
                     bool onFace = false;
-                    for (int32_t index : faces[f]) onFace |= near(v.position, vertices[index]);
+                    for (int32_t index : faces[f]) onFace |= near(v.eye, vertices[index]);
                     all &= onFace;
                 }
                 if (all) owner = f;
@@ -189,8 +146,8 @@ void expectSolid(const char* name, void (*draw)(), const Vertices& vertices, con
             for (int32_t index : face) centroid += vertices[index];
             const Vec3 normal = centroid.normalize();
             const float component = axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z;
-            for (const FedVertex& v : p.vertices)
-                EXPECT_NEAR(v.red, std::max(0.0f, component), 3e-3f) << "face " << owner;
+            for (const test::FedVertex& v : p.vertices)
+                EXPECT_NEAR(v.r, std::max(0.0f, component), 3e-3f) << "face " << owner;
         }
         for (size_t f = 0; f < faces.size(); ++f) EXPECT_TRUE(covered[f]) << "face " << f << " not drawn";
     }

@@ -7,8 +7,9 @@
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ protected:
 TEST_F(FieldLinesDrawTest, OnePairOfSegmentsASiteLeaningWithTheFieldSeenFromTheOrbit) {
     const float p = 0.3f;
     const SeedOrbit o = seedOrbit(p);
-    test::Modelview camera;
+    test::ModelviewModel camera;
     camera.lookAt({20 * std::sin(o.orbit), 0, -15 * std::cos(o.orbit)}, {0, 0.5f * std::cos(o.bob), 0},
                   {std::sin(o.roll), std::cos(o.roll), 0});
     Sources sources{};
@@ -193,9 +194,7 @@ TEST_F(FieldLinesDrawTest, TurnsOffDepthCullingAndBlendingAndLeavesTexturingAndL
         EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), texturing ? GL_TRUE : GL_FALSE);
-        GLfloat width = 0;
-        glGetFloatv(GL_LINE_WIDTH, &width);
-        EXPECT_EQ(width, 3.0f);
+        EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 3.0f);
     }
 }
 

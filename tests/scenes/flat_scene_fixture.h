@@ -1,6 +1,6 @@
 // What the tests of the screen-space picture, cards and discs scenes share: a headless GL context,
 // stand-in texture sets whose every texture says where it is sampled and which texture it is, the
-// GL state a scene leaves, and pixel reads.
+// matrices and state a flat scene leaves, and pixel reads.
 //
 // Every stand-in texture is 256 x 256 with red = column and green = row (so a pixel's red and green
 // are 255 s and 255 t of the sampled texture coordinate) and a blue that names it.
@@ -8,9 +8,11 @@
 
 #include "platform/gl.h"
 #include "scenes/flat/picture_flicker.h"
+#include "scenes/flat/shape_placement.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "texgen/texture.h"
 #include "texgen/texture_upload.h"
 
@@ -58,45 +60,19 @@ inline bool openFlatSceneGL() {
     return true;
 }
 
-// The frame contract the main loop sets up: the 45-degree perspective, identity modelview current.
-inline void setUpFrameMatrices() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-struct Matrix {
-    std::array<GLfloat, 16> m{};
-    bool operator==(const Matrix& o) const { return m == o.m; }
+// The fixture of the scenes that show the flicker's picked noise picture (flicker, tile grid): the
+// stand-ins, the whole window, and the blend (ONE, ZERO) those scenes keep, so the picture replaces
+// the window.
+class PickedPictureSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
+        glViewport(0, 0, kWindowWidth, kWindowHeight);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
+        appState.frameClock.delta = 0.02f;
+    }
 };
-
-inline Matrix currentMatrix(GLenum which) {
-    Matrix matrix;
-    glGetFloatv(which, matrix.m.data());
-    return matrix;
-}
-
-inline bool isIdentity(const Matrix& matrix) {
-    for (int i = 0; i < 16; ++i)
-        if (matrix.m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
-    return true;
-}
-
-inline GLint integerState(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-inline bool enabled(GLenum capability) { return glIsEnabled(capability) == GL_TRUE; }
-
-inline bool depthWritesOn() {
-    GLboolean mask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
-    return mask == GL_TRUE;
-}
 
 // The matrices a flat scene leaves: the projection as found, both stacks back at one matrix, the
 // modelview current.
@@ -116,6 +92,33 @@ inline void expectPictureSceneState(const Matrix& projectionBefore) {
     EXPECT_TRUE(depthWritesOn());
     EXPECT_TRUE(enabled(GL_TEXTURE_2D));
     EXPECT_TRUE(enabled(GL_BLEND));
+}
+
+// Draws with the frame matrices and a modelview moved off the identity, and checks that the scene
+// leaves both matrices as it found them (for the scenes that draw over the frame's own matrices).
+inline void expectMatricesAsFound(const std::function<void()>& draw) {
+    setUpFrameMatrices();
+    glTranslatef(1, 2, 3);
+    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
+    const Matrix modelview = currentMatrix(GL_MODELVIEW_MATRIX);
+    draw();
+    expectMatricesRestored(projection);
+    EXPECT_TRUE(currentMatrix(GL_MODELVIEW_MATRIX) == modelview);
+}
+
+// For a picture scene that draws with the blend function as it finds it: draws from blending off,
+// the depth test on and the blend function (src, dst), and checks the picture scene's state and
+// the blend function unchanged.
+inline void expectBlendFunctionKept(GLenum src, GLenum dst, const std::function<void()>& draw) {
+    glBlendFunc(src, dst);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    setUpFrameMatrices();
+    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
+    draw();
+    expectPictureSceneState(projection);
+    EXPECT_EQ(integerState(GL_BLEND_SRC), static_cast<GLint>(src));
+    EXPECT_EQ(integerState(GL_BLEND_DST), static_cast<GLint>(dst));
 }
 
 // A pixel of the window, y counted from the bottom, as floats 0..255.
@@ -143,6 +146,36 @@ inline uint32_t seedWithNextDraw(bool atLeast, float threshold) {
         setRandomSeed(seed);
         if ((randomFloat() >= threshold) == atLeast) return seed;
     }
+}
+
+// For a tinted picture scene that sets the blend (ONE, SRC_COLOR): draws from blending, texturing
+// off and the depth test on, over a window of grey 128, with a generator state whose next draw
+// tints the picture; checks the picture scene's state, the blend, and the blended pixel at
+// (400, 300): over a grey of 128 the blend gives src + 128/255 src, src the tinted stand-in ramp.
+inline void expectTintedPictureAddedToGrey(const std::function<void()>& draw) {
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    setUpFrameMatrices();
+    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
+    clearWindow(0.5f);
+    setRandomSeed(seedWithNextDraw(true, 0.5f));
+    draw();
+    expectPictureSceneState(projection);
+    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(integerState(GL_BLEND_DST), GL_SRC_COLOR);
+    const float src = kPictureTint * sampledTexel((400 + 0.5f) / kWindowWidth);
+    EXPECT_NEAR(pixelAt(400, 300).r, src * (1 + 128.0f / 255), 2.0f);
+}
+
+// The shape seeds of the cards and discs layouts, given directly.
+inline ShapeSeeds shapeSeeds(int32_t order1, int32_t order2, int32_t order3, int32_t run1) {
+    ShapeSeeds s;
+    s.order1 = order1;
+    s.order2 = order2;
+    s.order3 = order3;
+    s.run1 = run1;
+    return s;
 }
 
 // A scene generator state whose next `frames` draws are all at least `threshold`.

@@ -55,16 +55,8 @@ TEST(FlickerPickTest, RepicksWhenTheTimerHasRunBelowZero) {
     }
 }
 
-class FlickerSceneTest : public ::testing::Test {
+class FlickerSceneTest : public PickedPictureSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
-        appState.frameClock.delta = 0.02f;
-    }
-
     void drawTinted() {
         clearWindow(0.0f);
         setUpFrameMatrices();
@@ -125,15 +117,7 @@ TEST_F(FlickerSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneTwentieth) {
 }
 
 TEST_F(FlickerSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
-    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    setUpFrameMatrices();
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    FlickerScene::draw();
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_SRC_COLOR);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+    expectBlendFunctionKept(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, [] { FlickerScene::draw(); });
 }
 
 // drawScreenQuad repeats the bound texture repeatS times across and repeatT times up the window,

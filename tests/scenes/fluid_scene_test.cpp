@@ -6,6 +6,7 @@
 #include "platform/gl.h"
 #include "state/app_state.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -395,11 +396,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::openHeadlessGL(kWindow, kWindow)) << "no headless GL context on Mesa";
         glViewport(0, 0, kWindow, kWindow);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        test::setUpFrameMatrices();
         glDisable(GL_DEPTH_TEST);
         FluidScene::prepare();
         appState.frameClock.delta = 0.0f;  // a still frame: the picture is the density as set
@@ -454,17 +451,11 @@ TEST_F(FluidSceneGLTest, LeavesTexturingAndBlendingOnAndTheLookAtModelview) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the depth test is not the scene's to set";
-    GLint value = 0;
-    glGetIntegerv(GL_BLEND_SRC, &value);
-    EXPECT_EQ(value, GL_SRC_COLOR);
-    glGetIntegerv(GL_BLEND_DST, &value);
-    EXPECT_EQ(value, GL_ONE_MINUS_SRC_COLOR);
-    glGetIntegerv(GL_MATRIX_MODE, &value);
-    EXPECT_EQ(value, GL_MODELVIEW);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-    EXPECT_EQ(value, 1);
-    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &value);
-    EXPECT_EQ(value, 1);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_SRC_COLOR);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+    EXPECT_EQ(test::integerState(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(test::integerState(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(test::integerState(GL_PROJECTION_STACK_DEPTH), 1);
     glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glPushMatrix();

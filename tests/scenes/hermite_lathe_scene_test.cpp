@@ -85,7 +85,7 @@ TEST(HermiteLatheLook, TheOrderSeedsChooseCameraTintAndTexture) {
 class HermiteLatheGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::beginSceneFrame(0.0f)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::beginLatheFrame(0.0f)) << "no headless GL context on Mesa";
         static TextureSet set;
         static bool made = false;
         if (!made) {
@@ -111,9 +111,9 @@ TEST_F(HermiteLatheGL, TheSurfaceIsOpaqueInTheTintTimesTheSeedTexture) {
     appState.orderSeed3 = 13;
     glEnable(GL_BLEND);  // left by an earlier scene; the surface is drawn with blending off
     LatheScene::draw(0.0f, 0);  // the working grid holds another scene's object before this frame
-    test::beginSceneFrame(0.0f);
+    test::beginLatheFrame(0.0f);
     HermiteLatheScene::draw(0.8f, 4);
-    const std::vector<test::Rgb> pixels = test::readFrame();
+    const std::vector<test::Rgb> pixels = test::readRgbFrame();
     const test::Rgb tinted{210, static_cast<int>(std::lround(0.6f * 210)), 0};
     int surface = 0, other = 0;
     for (const test::Rgb& p : pixels) {
@@ -164,8 +164,7 @@ TEST_F(HermiteLatheGL, LeavesBlendingOnWithTheColourBlendAndTexturingOn) {
     EXPECT_FALSE(test::enabled(GL_TEXTURE_GEN_T));
     EXPECT_EQ(test::integerState(GL_TEXTURE_BINDING_2D),
               static_cast<GLint>(appState.textureSets[0]->textures[2].glName));  // 9 mod 7
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);  // the tint (max(2.9, 0.5), 0.85, 0), alpha 1, unclamped
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);  // the tint (max(2.9, 0.5), 0.85, 0), alpha 1, unclamped
     EXPECT_NEAR(colour[0], 2.9f, 1e-6f);
     EXPECT_NEAR(colour[1], 0.85f, 1e-6f);
     EXPECT_EQ(colour[2], 0.0f);

@@ -7,8 +7,9 @@
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/headless_gl.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -168,9 +169,7 @@ TEST_F(HexFieldDrawTest, WithBackFacesCulledTheInsideOfAColumnIsNotDrawn) {
         glLoadIdentity();
         gluLookAt(0, eyeY, 0, 0, 0, 0, 0, 0, 1);
         HexFieldScene::drawHexColumn();
-        std::vector<uint8_t> rgba(320 * 240 * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<uint8_t> rgba = test::readFrame(320, 240).rgba;
         int coloured = 0, magenta = 0;
         for (size_t i = 0; i < rgba.size(); i += 4) {
             const uint8_t* p = &rgba[i];
@@ -206,17 +205,17 @@ TEST_F(HexFieldDrawTest, FloorAndCeilingColumnsStandOnTheStaggeredGridSeenFromTh
         const Vec3 eye{10 * std::sin(o.orbit), 1, -10 * std::cos(o.orbit)};
         const Vec3 target{0, 4 * std::cos(o.bob), 0};
         ASSERT_EQ(target.y > eye.y, c.looksUp);
-        test::Modelview camera;
+        test::ModelviewModel camera;
         camera.lookAt(eye, target, {std::sin(o.roll), std::cos(o.roll), 0});
 
         std::vector<Vec3> expected;
         for (int r = -10; r <= 10; ++r) {
             for (int col = -10; col <= 10; ++col) {
                 const Vec3 site = columnSite(r, col, c.s2, c.s3, c.p);
-                test::Modelview floor = camera, ceiling = camera;
+                test::ModelviewModel floor = camera, ceiling = camera;
                 floor.translate(site.x, site.y, site.z);
                 ceiling.rotate(180, 0).translate(site.x, site.y, site.z);
-                for (const test::Modelview* m : {&floor, &ceiling}) {
+                for (const test::ModelviewModel* m : {&floor, &ceiling}) {
                     const Vec3 centre = m->apply({0, 0, 0});
                     const bool facing = (m->apply({0, 1, 0}) - centre).z > 0;
                     for (int side = 0; facing && side < 6; ++side) expected.push_back(centre);
@@ -259,18 +258,12 @@ TEST_F(HexFieldDrawTest, LeavesDepthTestAndBackFaceCullingOnAndFogSetUpButOff) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    GLint cullFace = 0, fogMode = 0;
-    glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
-    EXPECT_EQ(cullFace, GL_BACK);
+    EXPECT_EQ(test::integerState(GL_CULL_FACE_MODE), GL_BACK);
     EXPECT_FALSE(glIsEnabled(GL_FOG));
-    glGetIntegerv(GL_FOG_MODE, &fogMode);
-    EXPECT_EQ(fogMode, GL_LINEAR);
-    GLfloat start = 0, end = 0, colour[4] = {};
-    glGetFloatv(GL_FOG_START, &start);
-    glGetFloatv(GL_FOG_END, &end);
-    glGetFloatv(GL_FOG_COLOR, colour);
-    EXPECT_EQ(start, 5.0f);
-    EXPECT_EQ(end, 25.0f);
+    EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
+    const auto colour = test::floatState4(GL_FOG_COLOR);
+    EXPECT_EQ(test::floatState(GL_FOG_START), 5.0f);
+    EXPECT_EQ(test::floatState(GL_FOG_END), 25.0f);
     EXPECT_EQ(colour[0] + colour[1] + colour[2], 0.0f);
     EXPECT_EQ(colour[3], 1.0f);
 }

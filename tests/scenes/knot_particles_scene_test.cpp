@@ -7,9 +7,11 @@
 #include "scenes/scene_constants.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/scene_frame_gl.h"
+#include "tests/support/generator_steps.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/headless_gl.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 #include "texgen/texture_loading.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +26,6 @@ namespace vesk {
 namespace {
 
 using test::expectVec;
-
-// The crand state after `draws` draws from `seed`.
-uint32_t crandStateAfter(uint32_t seed, int draws) {
-    csrand(seed);
-    for (int i = 0; i < draws; ++i) crand();
-    return crandState();
-}
 
 bool sameBits(const KnotParticle& a, const KnotParticle& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -74,7 +69,7 @@ TEST(KnotUpdate, FirstFrameRebirthsEveryParticleFromFiveDrawsEach) {
     auto pool = std::make_unique<KnotParticlePool>();
     csrand(4321);
     updateParticles(*pool, 0.16f);
-    EXPECT_EQ(crandState(), crandStateAfter(4321, 5 * kKnotParticleCount));
+    EXPECT_EQ(crandState(), test::crandStateAfter(4321, 5 * kKnotParticleCount));
 
     // Replayed draw by draw: life, curve, then velocity x, y, z, particle after particle.
     csrand(4321);
@@ -105,7 +100,7 @@ TEST(KnotUpdate, ZeroDeltaRebirthsOnlyTheParticlesAlreadySpent) {
     const auto before = std::make_unique<KnotParticlePool>(*pool);
     csrand(99);
     updateParticles(*pool, 0);
-    EXPECT_EQ(crandState(), crandStateAfter(99, 10)) << "two rebirths, five draws each";
+    EXPECT_EQ(crandState(), test::crandStateAfter(99, 10)) << "two rebirths, five draws each";
     for (int i = 0; i < kKnotParticleCount; ++i) {
         const bool spent = i == 7 || i == 3001;
         EXPECT_EQ(sameBits((*pool)[i], (*before)[i]), !spent) << "particle " << i;
@@ -128,7 +123,7 @@ TEST(KnotUpdate, MovesAndAgesByDlAndIsRebornOnceLifeIsNotAboveZero) {
         p.life = c.life;
         csrand(5);
         updateParticles(*pool, c.dl);
-        EXPECT_EQ(crandState(), crandStateAfter(5, c.reborn ? 5 : 0));
+        EXPECT_EQ(crandState(), test::crandStateAfter(5, c.reborn ? 5 : 0));
         if (!c.reborn) {
             expectVec(p.position, 1 + 0.6f * c.dl, 2, 3 - 0.8f * c.dl);
             EXPECT_FLOAT_EQ(p.life, c.life - c.dl);
@@ -211,8 +206,7 @@ Vec3 rotated(const Vec3& p, float degrees) {
 class KnotParticlesGLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(test::openHeadlessGL(kWidth, kHeight)) << "no headless GL context on Mesa";
-        buildBaseTextures();
+        ASSERT_TRUE(test::openSceneGL(kWidth, kHeight)) << "no headless GL context on Mesa";
     }
     void SetUp() override {
         ASSERT_TRUE(appState.glowTexture);
@@ -260,7 +254,7 @@ TEST_F(KnotParticlesGLTest, FirstFrameRebirthsAllAndDrawsOneFacingQuadEachAfterT
     KnotParticlesScene::prepare();
     csrand(2024);
     const auto primitives = test::joinQuads(test::feedback([] { KnotParticlesScene::draw(0.0f); }));
-    EXPECT_EQ(crandState(), crandStateAfter(2024, 20000)) << "4,000 rebirths, five draws each";
+    EXPECT_EQ(crandState(), test::crandStateAfter(2024, 20000)) << "4,000 rebirths, five draws each";
     ASSERT_EQ(primitives.size(), 1u + kKnotParticleCount);
     // The origin marker: half-size 0.5 in the world's xy plane, white, first.
     const Projection view({0, 0, 399}, {0, 1, 0});
@@ -292,7 +286,7 @@ TEST_F(KnotParticlesGLTest, ProgressTurnsTheParticlesByDegreesAndRollLeavesQuads
     const auto before = std::make_unique<KnotParticlePool>(pool);
     csrand(1);
     const auto primitives = test::joinQuads(test::feedback([] { KnotParticlesScene::draw(1.0f); }));
-    EXPECT_EQ(crandState(), crandStateAfter(1, 0));
+    EXPECT_EQ(crandState(), test::crandStateAfter(1, 0));
     EXPECT_EQ(std::memcmp(before->data(), pool.data(), sizeof pool), 0) << "delta 0 moved or aged a particle";
     ASSERT_EQ(primitives.size(), 1u + kKnotParticleCount);
     const Projection view({0, 0, 200}, {std::sin(0.5f), std::cos(0.5f), 0});
@@ -315,26 +309,15 @@ TEST_F(KnotParticlesGLTest, LeavesAdditiveGlowStateAndTheCameraOnTheModelview) {
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    GLint value = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-    EXPECT_EQ(static_cast<GLuint>(value), appState.glowTexture->glName);
-    glGetIntegerv(GL_BLEND_SRC, &value);
-    EXPECT_EQ(value, GL_SRC_ALPHA);
-    glGetIntegerv(GL_BLEND_DST, &value);
-    EXPECT_EQ(value, GL_ONE);
+    EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), appState.glowTexture->glName);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
     // The colour of the last particle drawn.
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_NEAR(colour[0], 0.01f * KnotParticlesScene::particles().back().life, 1e-6f);
     // Both pushes popped: the camera alone is left on the modelview.
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-    EXPECT_EQ(value, 1);
-    GLfloat left[16], camera[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, left);
-    glLoadIdentity();
-    gluLookAt(0, 0, 200, 0, 0, 0, 0, 1, 0);
-    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(left[i], camera[i], 1e-4f) << i;
+    EXPECT_EQ(test::integerState(GL_MODELVIEW_STACK_DEPTH), 1);
+    test::expectMatrixNear(test::currentModelview(), test::lookAtMatrix({0, 0, 200}, {0, 0, 0}, {0, 1, 0}));
 }
 
 TEST_F(KnotParticlesGLTest, GlowsOnBlackAlongTheKnot) {
@@ -362,22 +345,10 @@ TEST_F(KnotParticlesGLTest, GlowsOnBlackAlongTheKnot) {
 
 // ---- Through the scene lab ----
 
-// Through the scene lab: the whole loading sequence with every preparation in its place, then the
-// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
-void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
-    const test::LabRun run = test::runSceneLab(scene, args);
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), frames) << run.output;
-    for (const test::LabPicture& picture : run.frames) {
-        int notWhite = 0;
-        for (size_t i = 0; i < picture.rgba.size(); i += 4)
-            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
-        EXPECT_EQ(notWhite, 0);
-    }
-}
-
+// Through the scene lab: the whole loading sequence, then the scene over the lab's white clear.
+// Its drawing is purely additive, so white stays white.
 TEST(KnotParticlesLab, DrawsAdditivelyAfterTheRealLoading) {
-    expectLabFramesStayWhite("knot-particles", {"--frames", "2", "--progress", "0:1", "--order-seeds", "3,45,2"}, 2);
+    test::expectLabFramesStayWhite("knot-particles", {"--frames", "2", "--progress", "0:1", "--order-seeds", "3,45,2"}, 2);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(LatheSurface, OnlyTheOuterCornersOfTheEndQuadsAreRim) {
 class LatheSceneGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::beginSceneFrame(kGrey / 255.0f)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::beginLatheFrame(kGrey / 255.0f)) << "no headless GL context on Mesa";
         // The environment map is whatever texture is bound: an opaque white one shows the colours.
         environment_ = test::makeSolidTexture(255, 255, 255);
         LatheScene::prepare();
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(LatheSceneGL, TheCupIsTranslucentVioletOverTheBackgroundWithBlackRims) {
     LatheScene::draw(0.0f, 0);
-    const std::vector<test::Rgb> pixels = test::readFrame();
+    const std::vector<test::Rgb> pixels = test::readRgbFrame();
     // (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) with alpha 0.2: one layer keeps 80 % of the grey and adds the
     // violet; where the far wall shows through the near one, the violet is added twice.
     const float violet[3] = {0.37254903f * 255, 0.34375f * 255, 0.44921875f * 255};
@@ -215,10 +215,11 @@ TEST_F(LatheSceneGL, EveryQuadIsDrawnWithItsRimCornersBlack) {
     // Through a flat projection nothing is clipped: 40 x 38 quads, the rim corners opaque black and
     // every other corner violet at alpha 0.2 (lighting is off, so the colours arrive as given).
     size_t corners = 0, black = 0, violet = 0;
-    const auto primitives = test::captureEyeSpace([] { LatheScene::draw(0.5f, 2); });
+    const auto primitives = test::captureWideEyeSpace([] { LatheScene::draw(0.5f, 2); });
     for (const auto& primitive : primitives) {
         ASSERT_EQ(primitive.token, static_cast<GLenum>(GL_POLYGON_TOKEN));
-        for (const auto& c : primitive.colours) {
+        for (const test::FedVertex& corner : primitive.vertices) {
+            const std::array<float, 4> c = corner.colour();
             ++corners;
             if (c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 1) ++black;
             else if (std::fabs(c[3] - 0.2f) < 1e-3f && std::fabs(c[0] - 0.37254903f) < 1e-3f) ++violet;

@@ -106,7 +106,7 @@ TEST(LatheWireSpin, AnEvenFirstSeedTurnsByTheSecondSeedsParityAnOddOneBackwardsB
 class LatheWireGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::beginSceneFrame(0.0f)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::beginLatheFrame(0.0f)) << "no headless GL context on Mesa";
         LatheScene::prepare();
         appState.runSeed1 = 4;  // strides 5 and 5: 25 quads, 100 vertices a copy
         appState.runSeed3 = 9;
@@ -124,7 +124,7 @@ TEST_F(LatheWireGL, FiftyStripsOfOneHundredVerticesAndFiftyGeneratorDraws) {
     setRandomSeed(23);
 
     GLfloat camera[16];
-    const auto primitives = test::captureEyeSpace([&] {
+    const auto primitives = test::captureWideEyeSpace([&] {
         LatheWireScene::draw(0.3f);
         glGetFloatv(GL_MODELVIEW_MATRIX, camera);
     });
@@ -143,13 +143,13 @@ TEST_F(LatheWireGL, FiftyStripsOfOneHundredVerticesAndFiftyGeneratorDraws) {
         const Vec3 expected{camera[0] * world.x + camera[4] * world.y + camera[8] * world.z + camera[12],
                             camera[1] * world.x + camera[5] * world.y + camera[9] * world.z + camera[13],
                             camera[2] * world.x + camera[6] * world.y + camera[10] * world.z + camera[14]};
-        EXPECT_LT((first.eye[0] - expected).length(), 3 * test::kEyeTolerance);
+        EXPECT_LT((first.vertices[0].eye - expected).length(), 3 * test::kWideEyeTolerance);
         for (size_t s = 1; s < 99; ++s) {
             const auto& segment = primitives[copy * 99 + s];
-            ASSERT_LT((segment.eye[0] - primitives[copy * 99 + s - 1].eye[1]).length(), 1e-3f) << "segment " << s;
+            ASSERT_LT((segment.vertices[0].eye - primitives[copy * 99 + s - 1].vertices[1].eye).length(), 1e-3f) << "segment " << s;
         }
-        EXPECT_NEAR(first.colours[0][0], grey.x, 1e-6f);
-        EXPECT_EQ(first.colours[0][3], 1.0f);
+        EXPECT_NEAR(first.vertices[0].r, grey.x, 1e-6f);
+        EXPECT_EQ(first.vertices[0].a, 1.0f);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(LatheWireGL, TheStripFollowsTheRunSeedsItIsDrawnWith) {
     for (const auto& [seed1, seed3, vertices] : {std::tuple{4, 9, 100}, std::tuple{0, 5, 2208}, std::tuple{7, 3, 8 * 6 * 4}}) {
         appState.runSeed1 = seed1;
         appState.runSeed3 = seed3;
-        const auto primitives = test::captureEyeSpace([] { LatheWireScene::draw(0.5f); });
+        const auto primitives = test::captureWideEyeSpace([] { LatheWireScene::draw(0.5f); });
         EXPECT_EQ(primitives.size(), 50u * (vertices - 1)) << "run seeds " << seed1 << ", " << seed3;
     }
 }
@@ -199,9 +199,7 @@ TEST_F(LatheWireGL, LeavesTexturingOnDepthTestOffAndAdditiveBlending) {
     EXPECT_TRUE(test::enabled(GL_BLEND));
     EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
     EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 3.0f);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 3.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -8,7 +8,7 @@
 #include "scenes/scene_random.h"
 #include "texgen/texture.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/frame_contract.h"
+#include "tests/support/scene_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,9 @@
 
 namespace vesk {
 namespace {
+
+// The frame these tests draw: 4:3, so its pixels are square.
+constexpr int kFrameWidth = 512, kFrameHeight = 384;
 
 using namespace LatticeSweepScene;
 using test::expectVec;
@@ -209,7 +212,7 @@ TEST(LatticeSweepLatticeTest, BrightnessNeverPassesOne) {
 class LatticeSweepDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::openSceneGL()) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::openSceneGL(kFrameWidth, kFrameHeight)) << "no headless GL context on Mesa";
         glEnable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_TEXTURE_2D);
@@ -239,14 +242,14 @@ public:
     explicit LatticeSweepFirstFrame(float delta) {
         prepare();  // every brightness 0
         appState.frameClock.delta = delta;
-        test::beginSceneFrame({0, 0, 0, 0});
+        test::beginSceneFrame(kFrameWidth, kFrameHeight, {0, 0, 0, 0});
         draw(kProgress);
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview_);
         glGetDoublev(GL_PROJECTION_MATRIX, projection_);
         glGetIntegerv(GL_VIEWPORT, viewport_);
         Vec3 back;
         cameraAxes(right_, up_, back);
-        frame_ = test::readFrame();
+        frame_ = test::readFrame(kFrameWidth, kFrameHeight).rgba;
 
         const Shells shells = shellsAt(kProgress);
         const LatticeRecord* records = lattice();
@@ -279,10 +282,10 @@ public:
     }
 
     static bool inFrame(const ScreenPoint& p) {
-        return p.x >= 0 && p.y >= 0 && p.x < test::kFrameWidth && p.y < test::kFrameHeight;
+        return p.x >= 0 && p.y >= 0 && p.x < kFrameWidth && p.y < kFrameHeight;
     }
     int red(const ScreenPoint& p) const { return red(static_cast<int>(p.x), static_cast<int>(p.y)); }
-    int red(int x, int y) const { return frame_[(static_cast<size_t>(y) * test::kFrameWidth + x) * 4]; }
+    int red(int x, int y) const { return frame_[(static_cast<size_t>(y) * kFrameWidth + x) * 4]; }
 
     // Whether a quad other than `except` may touch the screen point.
     bool covered(double x, double y, const Sprite* except) const {
@@ -318,8 +321,8 @@ TEST_F(LatticeSweepDrawTest, RingSpritesWhereTheSkinsCrossTheLattice) {
     LatticeSweepFirstFrame frame(0.3f);
     ASSERT_GT(frame.sprites.size(), 200u);
     int outside = 0, litOutside = 0;
-    for (int y = 0; y < test::kFrameHeight; y += 2)
-        for (int x = 0; x < test::kFrameWidth; x += 2) {
+    for (int y = 0; y < kFrameHeight; y += 2)
+        for (int x = 0; x < kFrameWidth; x += 2) {
             if (frame.covered(x, y, nullptr)) continue;
             ++outside;
             if (frame.red(x, y) != 0) ++litOutside;

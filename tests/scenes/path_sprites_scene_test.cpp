@@ -5,8 +5,8 @@
 #include "state/app_state.h"
 #include "texgen/texture.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
-#include "tests/scenes/frame_contract.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,9 @@
 
 namespace vesk {
 namespace {
+
+// The frame these tests draw: 4:3, so its pixels are square.
+constexpr int kFrameWidth = 512, kFrameHeight = 384;
 
 using namespace PathSpritesScene;
 using test::expectVec;
@@ -143,7 +146,7 @@ TEST_F(PathSpritesRingsTest, SizesPulseShrinkAtThePathEndAndMayMirror) {
 class PathSpritesDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::openSceneGL()) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::openSceneGL(kFrameWidth, kFrameHeight)) << "no headless GL context on Mesa";
         prepare();
         // State the scene must set itself, left the other way round beforehand.
         glEnable(GL_DEPTH_TEST);
@@ -157,7 +160,7 @@ protected:
 TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
     for (float progress : {0.0f, 0.27f, 0.5f, 1.0f}) {
         SCOPED_TRACE(progress);
-        test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
+        test::beginSceneFrame(kFrameWidth, kFrameHeight, {0.5f, 0.5f, 0.5f, 1.0f});
         draw(progress, 3);
         EXPECT_FALSE(glIsEnabled(GL_FOG));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -168,11 +171,8 @@ TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
         EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), appState.ringTexture->glName);
         EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
         EXPECT_EQ(test::integerState(GL_FOG_HINT), GL_NICEST);
-        GLfloat start = 0, end = 0;
-        glGetFloatv(GL_FOG_START, &start);
-        glGetFloatv(GL_FOG_END, &end);
-        EXPECT_EQ(start, 20.0f);
-        EXPECT_EQ(end, 35.0f);
+        EXPECT_EQ(test::floatState(GL_FOG_START), 20.0f);
+        EXPECT_EQ(test::floatState(GL_FOG_END), 35.0f);
         const auto fogColour = test::floatState4(GL_FOG_COLOR);
         EXPECT_EQ(fogColour, (std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f}));  // clearColor, alpha 1
         // The colour of the last sprite: odd, so tinted, with alpha 0.8 fade.
@@ -192,14 +192,14 @@ TEST_F(PathSpritesDrawTest, LeavesItsStateAtEveryProgress) {
 }
 
 TEST_F(PathSpritesDrawTest, NothingVisibleAtProgressZeroAndOne) {
-    test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
-    const std::vector<uint8_t> before = test::readFrame();
+    test::beginSceneFrame(kFrameWidth, kFrameHeight, {0.5f, 0.5f, 0.5f, 1.0f});
+    const std::vector<uint8_t> before = test::readFrame(kFrameWidth, kFrameHeight).rgba;
     for (float progress : {0.0f, 1.0f}) {
         draw(progress, 0);
-        EXPECT_EQ(test::readFrame(), before) << "progress " << progress;
+        EXPECT_EQ(test::readFrame(kFrameWidth, kFrameHeight).rgba, before) << "progress " << progress;
     }
     draw(0.5f, 0);
-    EXPECT_NE(test::readFrame(), before);
+    EXPECT_NE(test::readFrame(kFrameWidth, kFrameHeight).rgba, before);
 }
 
 // What one frame sends down, caught in feedback: the 904 sprites in ring order, each a camera-facing
@@ -212,10 +212,10 @@ TEST_F(PathSpritesDrawTest, SpritesInRingOrderFacingTheCamera) {
     std::vector<RingSprite> sprites;
     placeRingSprites(flightPath(), frameLook(progress), row, sprites);
     const float along = static_cast<float>(cameraAlongFor(progress));
-    test::Modelview camera;
+    test::ModelviewModel camera;
     camera.lookAt(flightPath().evaluate(along), flightPath().evaluate(along + 0.1f), {0, 1, 0});
 
-    test::beginSceneFrame({0, 0, 0, 0});
+    test::beginSceneFrame(kFrameWidth, kFrameHeight, {0, 0, 0, 0});
     test::useEyeSpaceProjection();
     const std::vector<test::FedPrimitive> fed = test::captureEyeSpace([&] { draw(progress, row); });
     // Mesa feeds each quad back as one polygon or as two triangles.

@@ -7,9 +7,11 @@
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/scene_frame_gl.h"
+#include "tests/support/generator_steps.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/headless_gl.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +27,11 @@ namespace {
 
 using test::expectVec;
 
-uint32_t sceneStateAfter(uint32_t seed, int draws) {
-    setRandomSeed(seed);
-    for (int i = 0; i < draws; ++i) randomFloat();
-    return randomState();
-}
-
 TEST(TunnelBuild, StrokesPointOutwardAtTheirRingsDepthAndSwell) {
     auto tunnel = std::make_unique<Tunnel>();
     setRandomSeed(23);
     buildTunnel(*tunnel);
-    EXPECT_EQ(randomState(), sceneStateAfter(23, 3 * kTunnelRingCount * kTunnelStrokesPerRing));
+    EXPECT_EQ(randomState(), test::sceneStateAfter(23, 3 * kTunnelRingCount * kTunnelStrokesPerRing));
     for (int r = 0; r < kTunnelRingCount; ++r) {
         SCOPED_TRACE(testing::Message() << "ring " << r);
         const TunnelRing& ring = (*tunnel)[r];
@@ -171,26 +167,17 @@ TEST_F(RingTunnelGLTest, LeavesFogOffTexturingOnAndBlendingOff) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    GLint value = 0;
-    glGetIntegerv(GL_BLEND_SRC, &value);
-    EXPECT_EQ(value, GL_ONE);
-    glGetIntegerv(GL_BLEND_DST, &value);
-    EXPECT_EQ(value, GL_ONE);
-    glGetIntegerv(GL_FOG_MODE, &value);
-    EXPECT_EQ(value, GL_LINEAR);
-    glGetIntegerv(GL_FOG_HINT, &value);
-    EXPECT_EQ(value, GL_DONT_CARE);
-    GLfloat f[4];
-    glGetFloatv(GL_FOG_START, f);
-    EXPECT_EQ(f[0], 6);
-    glGetFloatv(GL_FOG_END, f);
-    EXPECT_EQ(f[0], 10);
-    glGetFloatv(GL_FOG_COLOR, f);
-    EXPECT_EQ(f[0] + f[1] + f[2], 0);
-    EXPECT_EQ(f[3], 1);
-    glGetFloatv(GL_LINE_WIDTH, f);
-    EXPECT_EQ(f[0], 12);
-    glGetFloatv(GL_CURRENT_COLOR, f);
+    EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE);
+    EXPECT_EQ(test::integerState(GL_FOG_MODE), GL_LINEAR);
+    EXPECT_EQ(test::integerState(GL_FOG_HINT), GL_DONT_CARE);
+    EXPECT_EQ(test::floatState(GL_FOG_START), 6);
+    EXPECT_EQ(test::floatState(GL_FOG_END), 10);
+    const auto fogColour = test::floatState4(GL_FOG_COLOR);
+    EXPECT_EQ(fogColour[0] + fogColour[1] + fogColour[2], 0);
+    EXPECT_EQ(fogColour[3], 1);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 12);
+    const auto f = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_NEAR(f[0], 0.55f, 1e-6f);
 }
 
@@ -250,29 +237,15 @@ TEST_F(RingTunnelGLTest, GlowsOnlyNearTheEyeAndDrawsNothingPastTheTunnel) {
     test::beginSceneFrame(kWidth, kHeight);
     RingTunnelScene::draw(0.97f);
     frame = test::readFrame(kWidth, kHeight);
-    int lit = 0;
-    for (size_t i = 0; i < frame.rgba.size(); i += 4) lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(test::countPixels(frame.rgba, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 0; }), 0);
 }
 
 // ---- Through the scene lab ----
 
-// Through the scene lab: the whole loading sequence with every preparation in its place, then the
-// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
-void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
-    const test::LabRun run = test::runSceneLab(scene, args);
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), frames) << run.output;
-    for (const test::LabPicture& picture : run.frames) {
-        int notWhite = 0;
-        for (size_t i = 0; i < picture.rgba.size(); i += 4)
-            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
-        EXPECT_EQ(notWhite, 0);
-    }
-}
-
+// Through the scene lab: the whole loading sequence, then the scene over the lab's white clear.
+// Its drawing is purely additive, so white stays white.
 TEST(RingTunnelLab, DrawsAdditivelyAfterTheRealLoading) {
-    expectLabFramesStayWhite("ring-tunnel", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "7,21,40"}, 3);
+    test::expectLabFramesStayWhite("ring-tunnel", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "7,21,40"}, 3);
 }
 
 }  // namespace

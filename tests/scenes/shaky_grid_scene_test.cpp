@@ -8,8 +8,9 @@
 #include "scenes/scene_random.h"
 #include "texgen/texture.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/eye_space_feedback.h"
-#include "tests/scenes/frame_contract.h"
+#include "tests/support/generator_steps.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,11 @@
 namespace vesk {
 namespace {
 
+// The frame these tests draw: 4:3, so its pixels are square.
+constexpr int kFrameWidth = 512, kFrameHeight = 384;
+
 using namespace ShakyGridScene;
 using test::expectVec;
-
-// The generator state after `draws` randomFloat draws from `seed`.
-uint32_t stateAfter(uint32_t seed, int draws) {
-    setRandomSeed(seed);
-    for (int i = 0; i < draws; ++i) randomFloat();
-    return randomState();
-}
 
 TEST(ShakyGridWeightTest, InsideTheDiscOneDrawOutsideNone) {
     struct Case {
@@ -51,7 +48,7 @@ TEST(ShakyGridWeightTest, InsideTheDiscOneDrawOutsideNone) {
         setRandomSeed(777);
         const float weight = latticeWeight(c.distance);
         EXPECT_FLOAT_EQ(weight, c.rimFactor * (0.7f * draw + 0.5f));
-        EXPECT_EQ(randomState(), stateAfter(777, c.draws ? 1 : 0));
+        EXPECT_EQ(randomState(), test::sceneStateAfter(777, c.draws ? 1 : 0));
     }
 }
 
@@ -102,7 +99,7 @@ TEST(ShakyGridPrepareTest, SeedsBothGeneratorsBeforeTheDisc) {
     expectVec(first, rho * std::sin(a), 0.75f + 0.25f * 0.42289f, rho * std::cos(a), 2e-4f);
     // The next preparation starts from seed 23 after the disc's 1650 draws, and from crand seeded
     // with 16019, untouched since.
-    EXPECT_EQ(randomState(), stateAfter(23, 3 * kDiscPoints));
+    EXPECT_EQ(randomState(), test::sceneStateAfter(23, 3 * kDiscPoints));
     uint32_t lcg = 16019;
     for (int i = 0; i < 3; ++i) {
         lcg = lcg * 214013u + 2531011u;
@@ -139,7 +136,7 @@ TEST(ShakyGridCameraTest, EyeFromThreeDrawsFirstIntoZ) {
 class ShakyGridDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::openSceneGL()) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::openSceneGL(kFrameWidth, kFrameHeight)) << "no headless GL context on Mesa";
         prepare();
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -150,16 +147,14 @@ protected:
 };
 
 TEST_F(ShakyGridDrawTest, LeavesItsStateAndCamera) {
-    test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
+    test::beginSceneFrame(kFrameWidth, kFrameHeight, {0.5f, 0.5f, 0.5f, 1.0f});
     csrand(31337);
     int draws[3];
     for (int& d : draws) d = crand() % 100 - 50;
     csrand(31337);
     draw(0.5f);
     EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 4.0f);
+    EXPECT_EQ(test::floatState(GL_LINE_WIDTH), 4.0f);
     GLint modes[2] = {};
     glGetIntegerv(GL_POLYGON_MODE, modes);
     EXPECT_EQ(modes[0], GL_FILL);
@@ -191,11 +186,11 @@ TEST_F(ShakyGridDrawTest, StripAndDiscsInOrder) {
     csrand(2024);
     const float progress = 0.97f;
     const float fade = std::sin(3.141592f * progress) * 6.0f;  // about 0.56: below 1 on the way out
-    test::beginSceneFrame({0, 0, 0, 0});
+    test::beginSceneFrame(kFrameWidth, kFrameHeight, {0, 0, 0, 0});
     test::useEyeSpaceProjection();
     const std::vector<test::FedPrimitive> fed = test::captureEyeSpace([&] { draw(progress); });
 
-    test::Modelview camera;
+    test::ModelviewModel camera;
     camera.lookAt({0.05f * draws[2], 0.05f * draws[1], 0.05f * draws[0]}, {0, 0, -3 * progress * progress},
                   {0, -1, 0});
     std::vector<int> strip;  // lattice indices in strip order
@@ -257,9 +252,9 @@ TEST_F(ShakyGridDrawTest, LinesFadeWithProgressWhileDiscsStay) {
         SCOPED_TRACE(progress);
         // crand seed 11 puts the eye at (-0.7, -0.1, 1.2), just under the lattice, with discs in view.
         csrand(11);
-        test::beginSceneFrame({0.5f, 0.5f, 0.5f, 1.0f});
+        test::beginSceneFrame(kFrameWidth, kFrameHeight, {0.5f, 0.5f, 0.5f, 1.0f});
         draw(progress);
-        const auto [darker, brighter] = darkerAndBrighter(test::readFrame());
+        const auto [darker, brighter] = darkerAndBrighter(test::readFrame(kFrameWidth, kFrameHeight).rgba);
         if (progress == 0.5f) EXPECT_GT(darker, 5000);
         else EXPECT_EQ(darker, 0);
         EXPECT_GT(brighter, 1000);

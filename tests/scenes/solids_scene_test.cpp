@@ -123,8 +123,8 @@ struct FedSolid {
         Vec3 sum{};
         int count = 0;
         for (const auto& face : body)
-            for (const Vec3& v : face.eye) {
-                sum += v;
+            for (const test::FedVertex& corner : face.vertices) {
+                sum += corner.eye;
                 ++count;
             }
         return sum * (1.0f / static_cast<float>(count));
@@ -134,14 +134,14 @@ struct FedSolid {
 class SolidsGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::beginSceneFrame(0.0f)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::beginLatheFrame(0.0f)) << "no headless GL context on Mesa";
         appState.orderSeed1 = 3;  // mod 3 = 0: tetrahedra, 4 triangles of 3 edges each
         appState.orderSeed3 = 4;  // even: turning forward
     }
 
     // Draws in feedback and splits the stream into solids: white edges, then black faces.
     std::vector<FedSolid> drawSolids(float p) {
-        const auto primitives = test::captureEyeSpace([&] {
+        const auto primitives = test::captureWideEyeSpace([&] {
             SolidsScene::draw(p);
             glGetFloatv(GL_MODELVIEW_MATRIX, camera_);
         });
@@ -153,10 +153,10 @@ protected:
             inBody = !line;
             EXPECT_FALSE(solids.empty()) << "a body came before any outline";
             if (solids.empty()) break;
-            for (const auto& colour : primitive.colours) {
+            for (const test::FedVertex& corner : primitive.vertices) {
                 const float expected = line ? 1.0f : 0.0f;  // white outlines, black bodies
-                EXPECT_EQ(colour[0], expected);
-                EXPECT_EQ(colour[3], 1.0f);
+                EXPECT_EQ(corner.r, expected);
+                EXPECT_EQ(corner.a, 1.0f);
             }
             (line ? solids.back().outline : solids.back().body).push_back(primitive);
         }
@@ -213,9 +213,9 @@ TEST_F(SolidsGL, EachSolidSwingsAboutItsAxisThroughTheOriginAndShrinks) {
         }
         // The first face (1, 2, 3): vertices 1 and 2 differ by (0, -2, 2) before the scale.
         const Vec3 scale = SolidsScene::solidScale(p);
-        const auto& face = solids[0].body[0].eye;
+        const auto& face = solids[0].body[0].vertices;
         const float edge = Vec3{0.0f, -2.0f * scale.y, 2.0f * scale.z}.length();
-        EXPECT_NEAR((face[1] - face[0]).length(), edge, 0.02f);
+        EXPECT_NEAR((face[1].eye - face[0].eye).length(), edge, 0.02f);
     }
 }
 

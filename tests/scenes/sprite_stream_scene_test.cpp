@@ -10,9 +10,10 @@
 #include "scenes/seed_colour.h"
 #include "state/app_state.h"
 #include "tests/scenes/expect_vec.h"
-#include "tests/scenes/scene_frame_gl.h"
+#include "tests/support/gl_feedback.h"
+#include "tests/support/scene_frame.h"
 #include "tests/support/headless_gl.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/lab_checks.h"
 #include "texgen/texture.h"
 #include "texgen/texture_upload.h"
 
@@ -239,37 +240,20 @@ TEST_F(SpriteStreamGLTest, LeavesBlendingDepthTestAndTexturingOn) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-        GLint value = 0;
-        glGetIntegerv(GL_BLEND_SRC, &value);
-        EXPECT_EQ(value, GL_ONE);
-        glGetIntegerv(GL_BLEND_DST, &value);
-        EXPECT_EQ(value, GL_ONE_MINUS_SRC_COLOR);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-        EXPECT_EQ(static_cast<GLuint>(value), textures->textures[last].glName);
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_EQ(test::integerState(GL_BLEND_SRC), GL_ONE);
+        EXPECT_EQ(test::integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_COLOR);
+        EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), textures->textures[last].glName);
+        const auto colour = test::floatState4(GL_CURRENT_COLOR);
         EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4);
     }
 }
 
 // ---- Through the scene lab ----
 
-// Through the scene lab: the whole loading sequence with every preparation in its place, then the
-// scene over the lab's white clear. Its drawing is purely additive, so white stays white.
-void expectLabFramesStayWhite(const std::string& scene, const std::vector<std::string>& args, size_t frames) {
-    const test::LabRun run = test::runSceneLab(scene, args);
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    ASSERT_EQ(run.frames.size(), frames) << run.output;
-    for (const test::LabPicture& picture : run.frames) {
-        int notWhite = 0;
-        for (size_t i = 0; i < picture.rgba.size(); i += 4)
-            notWhite += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
-        EXPECT_EQ(notWhite, 0);
-    }
-}
-
+// Through the scene lab: the whole loading sequence, then the scene over the lab's white clear.
+// Its drawing is purely additive, so white stays white.
 TEST(SpriteStreamLab, DrawsAdditivelyAfterTheRealLoading) {
-    expectLabFramesStayWhite("sprite-stream", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "3,13,2"}, 3);
+    test::expectLabFramesStayWhite("sprite-stream", {"--frames", "3", "--progress", "0:0.6", "--order-seeds", "3,13,2"}, 3);
 }
 
 }  // namespace

@@ -19,16 +19,8 @@ using namespace vesk::test;
 
 constexpr int kTileWidth = kWindowWidth / 4, kTileHeight = kWindowHeight / 4;
 
-class TileGridSceneTest : public ::testing::Test {
+class TileGridSceneTest : public PickedPictureSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openFlatSceneGL()) << "no headless GL context on Mesa";
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);  // the scene keeps it: the picture replaces the window
-        appState.frameClock.delta = 0.02f;
-    }
-
     // One tinted frame over black with the pick held (the timer only runs down).
     void drawTintedWithPick(int32_t pick) {
         appState.flickerPick = pick;
@@ -89,15 +81,7 @@ TEST_F(TileGridSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneTwentieth) {
 }
 
 TEST_F(TileGridSceneTest, KeepsTheBlendFunctionAndLeavesTheFrameContractState) {
-    glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    setUpFrameMatrices();
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    TileGridScene::draw();
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_DST_COLOR);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    expectBlendFunctionKept(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, [] { TileGridScene::draw(); });
 }
 
 // The lab at 1024 x 1024: every tile is exactly one 256 x 256 noise picture, so tiles of rows of the

@@ -7,7 +7,8 @@
 #include "platform/gl.h"
 #include "state/app_state.h"
 #include "tests/support/headless_gl.h"
-#include "tests/support/scene_lab.h"
+#include "tests/support/scene_frame.h"
+#include "tests/support/lab_checks.h"
 #include "texgen/texture.h"
 
 #include <gtest/gtest.h>
@@ -240,14 +241,7 @@ protected:
         VoronoiCubesScene::prepare();
     }
     void SetUp() override {
-        glViewport(0, 0, kWindowWidth, kWindowHeight);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 4.0 / 3.0, 0.01, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        test::beginSceneFrame(kWindowWidth, kWindowHeight);
         setSeeds(0, 0, 0);
     }
     static void setSeeds(int32_t a, int32_t b, int32_t c) {
@@ -311,16 +305,12 @@ TEST_F(VoronoiCubesGLTest, LeavesDepthTestAndTexturingOnCullingAndBlendingOffAnd
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    GLint value = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-    EXPECT_EQ(static_cast<GLuint>(value), VoronoiCubesScene::cellTexture().glName);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(static_cast<GLuint>(test::integerState(GL_TEXTURE_BINDING_2D)), VoronoiCubesScene::cellTexture().glName);
+    const auto colour = test::floatState4(GL_CURRENT_COLOR);
     EXPECT_EQ(colour[0], 1.0f);
     EXPECT_EQ(colour[1], 1.0f);
     EXPECT_EQ(colour[2], 1.0f);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-    EXPECT_EQ(value, 1);
+    EXPECT_EQ(test::integerState(GL_MODELVIEW_STACK_DEPTH), 1);
     GLfloat modelview[16], expected[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     const CubesCamera c = cubesCamera(245, 150, 62831, 0.7f);
@@ -442,10 +432,7 @@ TEST(VoronoiCubesLabTest, NineCubeFacesOnWhite) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     ASSERT_EQ(run.frames.size(), 1u);
     const test::LabPicture& frame = run.frames[0];
-    auto white = [&](int x, int y) {
-        const uint8_t* p = frame.at(x, y);
-        return p[0] == 255 && p[1] == 255 && p[2] == 255;
-    };
+    auto white = [&](int x, int y) { return test::isWhite(frame.at(x, y)); };
     // The front faces lie 14 units from the eye: with a 45-degree vertical field and aspect 4/3 on the
     // square target, 88.3 pixels a unit upward and 66.2 sideways. The eye looks along +z, so world
     // +x is to the left, and 0.5 above the middle. Cube centres, and the points between four cubes.

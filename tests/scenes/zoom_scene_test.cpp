@@ -93,20 +93,7 @@ TEST_F(ZoomSceneTest, OneDrawAFrameBlacksThePictureOutBelowOneHalf) {
 }
 
 TEST_F(ZoomSceneTest, LeavesTheProjectionDepthAndBlendingAsTheFrameContractSays) {
-    setUpFrameMatrices();
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
-    clearWindow(0.5f);
-    setRandomSeed(seedWithNextDraw(true, 0.5f));
-    ZoomScene::draw(0.0f);
-    expectPictureSceneState(projection);
-    EXPECT_EQ(integerState(GL_BLEND_SRC), GL_ONE);
-    EXPECT_EQ(integerState(GL_BLEND_DST), GL_SRC_COLOR);
-    // Over a grey of 128 the blend (ONE, SRC_COLOR) gives src + 128/255 src.
-    const float src = kPictureTint * sampledTexel((400 + 0.5f) / kWindowWidth);
-    EXPECT_NEAR(pixelAt(400, 300).r, src * (1 + 128.0f / 255), 2.0f);
+    expectTintedPictureAddedToGrey([] { ZoomScene::draw(0.0f); });
 }
 
 // The real textures through the lab: curve 1 at p = 1 turns the picture, curve 0 at p = 0 shows it
