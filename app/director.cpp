@@ -65,16 +65,20 @@ void runPostPass(const PostPass& pass) {
     }
 }
 
+void finishFrame(int32_t order, int32_t row, int32_t nowMs) {
+    // Only the next frame's scenes see this: every pass below disables blending.
+    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
+    runPostPass(planPostPass(appState.postPassChoice, order, row, nowMs));
+    drawBandPass(bandPassTimes(nowMs));
+}
+
 DirectorFrame directFrame(int32_t order, int32_t row, int32_t nowMs) {
     const DirectorFrame frame = beginDirectorFrame(appState, order, nowMs);
     bindSceneTarget(frame.clear);
     runScene(kBackgroundScenes[frame.background], frame.progress, order, row);
     if (frame.foreground == kSolidsForegroundSlot && frame.orderChanged) SolidsScene::newOrder(appState.orderSeed2);
     runScene(kForegroundScenes[frame.foreground], frame.progress, order, row);
-    // Only the next frame's scenes see this: every pass below disables blending.
-    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
-    runPostPass(planPostPass(appState.postPassChoice, order, row, nowMs));
-    drawBandPass(bandPassTimes(nowMs));
+    finishFrame(order, row, nowMs);
     return frame;
 }
 

@@ -30,4 +30,8 @@ GLuint randomSetTexture(int32_t n);
 // Runs the post-processing variant (drawing its displacement map when it takes one).
 void runPostPass(const PostPass& pass);
 
+// What follows the scenes: the blend function the next frame's scenes inherit, the post-processing
+// variant of postPassChoice into postTexture, and the band pass to the window.
+void finishFrame(int32_t order, int32_t row, int32_t nowMs);
+
 }  // namespace vesk

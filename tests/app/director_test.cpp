@@ -225,8 +225,9 @@ TEST(Director, BandPassTimesStayInRangeThroughThePole) {
     EXPECT_LT(bandPassTimes(above), -1000000);
     for (int32_t ms = below - 5; ms <= above + 5; ++ms) {
         const double exact = std::tan(0.000015 * ms + 0.3) * 25 + 8;
-        if (exact < std::numeric_limits<int32_t>::max() && exact > std::numeric_limits<int32_t>::min())
+        if (exact < std::numeric_limits<int32_t>::max() && exact > std::numeric_limits<int32_t>::min()) {
             EXPECT_EQ(bandPassTimes(ms), static_cast<int32_t>(exact)) << ms;
+        }
     }
     EXPECT_EQ(bandPassTimes(std::numeric_limits<int32_t>::max()),
               static_cast<int32_t>(std::tan(0.000015 * std::numeric_limits<int32_t>::max() + 0.3) * 25 + 8));

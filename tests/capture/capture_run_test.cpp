@@ -3,6 +3,7 @@
 #include "app/director_plan.h"
 #include "app/startup_seeds.h"
 #include "state/app_state.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scene_lab.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace vesk {
@@ -24,35 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs `program args...` with stdout and stderr to a file; `path` replaces PATH when given.
-ProgramRun runProgram(std::vector<std::string> argv, const char* path = nullptr) {
-    const std::string log = fs::temp_directory_path() / ("vesk-capture-test-" + std::to_string(getpid()) + ".log");
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (std::freopen(log.c_str(), "w", stdout)) dup2(fileno(stdout), fileno(stderr));
-        unsetenv("DISPLAY");
-        if (path) setenv("PATH", path, 1);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    fs::remove(log);
-    return run;
-}
+using test::ProgramRun;
+using test::runProgram;
 
 ProgramRun capture(std::vector<std::string> args, const char* path = nullptr) {
     args.insert(args.begin(), VESK_CAPTURE_BINARY);
@@ -114,9 +86,9 @@ TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) 
         return v;
     };
     const ProgramRun first = capture(args(a, "5")), second = capture(args(b, "5")), other = capture(args(c, "6"));
-    ASSERT_EQ(first.status, 0) << first.output;
-    ASSERT_EQ(second.status, 0) << second.output;
-    ASSERT_EQ(other.status, 0) << other.output;
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+    ASSERT_EQ(other.exitStatus, 0) << other.output;
 
     const auto names = frameFiles(a.path);
     ASSERT_EQ(names.size(), 80u);
@@ -142,7 +114,7 @@ TEST(CaptureRun, TheLogFollowsTheDirectorsTables) {
     std::vector<std::string> args = kShortShow;
     args.insert(args.end(), {"--seed", "9", "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
     const ProgramRun run = capture(args);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
 
     AppState seeds;
     drawStartupSeeds(seeds, 9);
@@ -160,7 +132,9 @@ TEST(CaptureRun, TheLogFollowsTheDirectorsTables) {
         const double progress = std::stod(row.at("progress"));
         EXPECT_GE(progress, 0.0);
         EXPECT_LE(progress, 1.0);
-        if (order == 0 && f < 35) EXPECT_NEAR(progress, (f + 1) * 100 / 4000.0, 1e-6) << f;
+        if (order == 0 && f < 35) {
+            EXPECT_NEAR(progress, (f + 1) * 100 / 4000.0, 1e-6) << f;
+        }
         EXPECT_TRUE(row.at("clear") == "0" || row.at("clear") == "1");
     }
     EXPECT_EQ(std::stoi(rows.front().at("order")), 0) << "the show opens with order 0";
@@ -171,11 +145,11 @@ TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
     TempDir dir;
     const fs::path mp4 = dir.path / "show.mp4";
     const ProgramRun run = capture({"--seconds", "2", "--size", "160x120", "--fps", "30", "--mp4", mp4.string()});
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
     const ProgramRun probe = runProgram({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
                                   "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate,channels,duration",
                                   "-of", "default=noprint_wrappers=1", mp4.string()});
-    ASSERT_EQ(probe.status, 0) << probe.output;
+    ASSERT_EQ(probe.exitStatus, 0) << probe.output;
     const std::string& p = probe.output;
     EXPECT_NE(p.find("codec_name=h264"), std::string::npos) << p;
     EXPECT_NE(p.find("width=160"), std::string::npos) << p;
@@ -196,11 +170,11 @@ TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
 TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
     TempDir dir;
     const ProgramRun run = capture({"--seed", "3", "--size", "64x48", "--fps", "2", "--out", dir.path.string()});
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
     // The same arrangement rendered by xmrender ends at the same sample.
     const fs::path wav = dir.path / "show.wav";
     const ProgramRun render = runProgram({VESK_XMRENDER_BINARY, "--show", "--seed", "3", VESK_SONG_XM, wav.string()});
-    ASSERT_EQ(render.status, 0) << render.output;
+    ASSERT_EQ(render.exitStatus, 0) << render.output;
     const uint64_t songFrames = (fs::file_size(wav) - kWavHeader) / 4;
     const uint64_t frames = frameFiles(dir.path).size();
     EXPECT_EQ(frames, songFrames * 2 / 44100);
@@ -226,7 +200,7 @@ TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
     };
     for (const Case& c : cases) {
         const ProgramRun run = capture(c.args, c.path);
-        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.output;
+        EXPECT_EQ(run.exitStatus, c.status) << c.args[0] << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(run.output.rfind("vesk-capture: ", 0), 0u) << run.output;
     }

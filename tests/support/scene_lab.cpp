@@ -1,15 +1,13 @@
 // Runs the lab binary as a child process (no shell: the arguments go as they are) and reads its PNGs.
 #include "tests/support/scene_lab.h"
 
+#include "tests/support/run_program.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vesk::test {
 
@@ -33,31 +31,14 @@ LabRun runSceneLab(const std::string& scene, const std::vector<std::string>& arg
     char pattern[] = "/tmp/vesk-lab-XXXXXX";
     if (!mkdtemp(pattern)) return run;
     const std::string dir = pattern;
-    const std::string log = dir + "/lab.log";
 
     std::vector<std::string> argv{VESK_CAPTURE_BINARY, "--scene", scene};
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back("--out");
     argv.push_back(dir + "/frames");
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        std::FILE* out = std::freopen(log.c_str(), "w", stdout);
-        if (out) dup2(fileno(stdout), fileno(stderr));
-        unsetenv("DISPLAY");  // the lab needs none
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    const ProgramRun program = runProgram(argv);
+    run.exitStatus = program.exitStatus;
+    run.output = program.output;
     for (int f = 0;; ++f) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%06d.png", f);

@@ -10,9 +10,8 @@
 #include "platform/crand.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
-#include "render/post_passes.h"
-#include "render/render_targets.h"
 #include "render/extension_loader.h"
+#include "render/render_targets.h"
 #include "scenes/scene_catalogue.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
@@ -98,11 +97,7 @@ int runSceneLab(const CaptureOptions& options) {
         runScene(scene, progress, options.order, options.row);
         glFinish();
         drawMs += millisecondsSince(drawStart);
-        if (final) {
-            glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
-            runPostPass(planPostPass(appState.postPassChoice, options.order, options.row, nowMs));
-            drawBandPass(bandPassTimes(nowMs));
-        }
+        if (final) finishFrame(options.order, options.row, nowMs);
         readPixels(readWidth, readHeight, &pixels);
         frameMs += millisecondsSince(frameStart);
         if (!writeFramePng(framePath(options.outDir, f), pixels, readWidth, readHeight)) {
