@@ -59,7 +59,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "wine tests: creating the Wine prefix (once)" >&2
   wineboot -i >/dev/null 2>&1
 fi
-wineserver -p 60 2>/dev/null || true  # one server for the whole run (or the one already up)
+# One server for the whole run, kept until the cleanup kills it. A server left by wineboot (or an
+# earlier run) would refuse `-p` and then quit on its own a few seconds later; every program started
+# after that would start and stop servers of its own, and under ctest -j a program that connects
+# just as one quits fails with "recvmsg: Connection reset by peer". So wait that one out first (and
+# end one that would never quit: a persistent server left by a run that was cut short).
+timeout 60 wineserver -w || { wineserver -k || true; wineserver -w; }
+wineserver -p || fail "the persistent wineserver did not start"
 # The first program of a session starts Wine's services; test discovery allows only 5 s per program.
 wine cmd.exe /c exit >/dev/null 2>&1
 
