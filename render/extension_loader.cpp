@@ -52,6 +52,21 @@ void fetchShaderObjects(ProcAddressSource source, GLExtensions& ext) {
     fetch(source, ext.glUniform1i, "glUniform1i");  // the OpenGL 2.0 name
 }
 
+// The targets are made without contents: the textures without data, the depth buffer without a
+// clear. Most order entries draw over the previous frame without clearing, so the show's opening
+// would draw over whatever the driver's memory held; on Mesa that is a depth of 0, which hides
+// every depth-tested scene until the first clearing entry. Each target therefore starts as a
+// clearing entry leaves the scene target: the main loop's white (1, 1, 1, 0) and the far depth.
+// A clear ignores the viewport, which is left as it is.
+void startCleared(const GLExtensions& ext, GLuint texture) {
+    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, ext.fbo);
+    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    ext.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, ext.depthBuffer);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 }  // namespace
 
 void loadGLExtensions(ProcAddressSource source) {
@@ -74,6 +89,8 @@ void loadGLExtensions(ProcAddressSource source) {
 
     appState.sceneTexture = createRenderTexture(kRenderTargetSize, kRenderTargetSize);
     appState.postTexture = createRenderTexture(kRenderTargetSize, kRenderTargetSize);
+    startCleared(ext, appState.sceneTexture);
+    startCleared(ext, appState.postTexture);
     ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 

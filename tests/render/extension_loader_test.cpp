@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk::test {
@@ -107,6 +108,48 @@ TEST_F(ExtensionLoaderTest, CreatesTheFramebufferDepthBufferAndTwoTargets) {
         EXPECT_TRUE(ext.glIsFramebufferEXT(ext.fbo));
         EXPECT_EQ(ext.glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT));
     }
+    unbindFBO();
+}
+
+// The opening draws over the scene target without clearing it: it must start as a cleared one,
+// white with alpha 0 and the far depth, or the first depth-tested scene is hidden (Mesa's fresh
+// depth buffer holds 0) and the colour is whatever the memory held.
+TEST_F(ExtensionLoaderTest, BothTargetsStartWhiteWithTheFarDepth) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // a colour the loader must not rely on
+    loadGLExtensions();
+    EXPECT_EQ(getInt(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    for (GLuint texture : {appState.sceneTexture, appState.postTexture}) {
+        SCOPED_TRACE(texture);
+        const Image picture = readTarget(texture);
+        for (const auto& [x, y] : {std::pair{0, 0}, {511, 700}, {1023, 1023}}) {
+            const Pixel p = picture.at(x, y);
+            EXPECT_EQ(p.r, 255);
+            EXPECT_EQ(p.g, 255);
+            EXPECT_EQ(p.b, 255);
+            EXPECT_EQ(p.a, 0);
+        }
+    }
+
+    // A depth-tested quad in the middle of the depth range, drawn without a clear, is seen.
+    bindSceneTarget(false);
+    beginOrtho(1024.0f, 1024.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(256.0f, 256.0f, 0.0f);
+    glVertex3f(768.0f, 256.0f, 0.0f);
+    glVertex3f(768.0f, 768.0f, 0.0f);
+    glVertex3f(256.0f, 768.0f, 0.0f);
+    glEnd();
+    endOrtho();
+    glDisable(GL_DEPTH_TEST);
+    const Pixel centre = readTarget(appState.sceneTexture).at(512, 512);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 255);
     unbindFBO();
 }
 
