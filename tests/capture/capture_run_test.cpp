@@ -89,6 +89,12 @@ TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) 
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     ASSERT_EQ(other.exitStatus, 0) << other.output;
+    // Into a pipe the progress comes as whole lines, the last frame's exactly once.
+    EXPECT_EQ(first.output.find('\r'), std::string::npos) << first.output;
+    const size_t last = first.output.find("80/80 frames");
+    ASSERT_NE(last, std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("80/80 frames", last + 1), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.back(), '\n');
 
     const auto names = frameFiles(a.path);
     ASSERT_EQ(names.size(), 80u);
