@@ -1,6 +1,7 @@
 // Fetching the entry points by name, in a fixed order, and creating the offscreen objects.
 #include "render/extension_loader.h"
 
+#include "render/render_targets.h"
 #include "state/app_state.h"
 
 #include <cstdio>
@@ -57,13 +58,9 @@ void fetchShaderObjects(ProcAddressSource source, GLExtensions& ext) {
 // would draw over whatever the driver's memory held; on Mesa that is a depth of 0, which hides
 // every depth-tested scene until the first clearing entry. Each target therefore starts as a
 // clearing entry leaves the scene target: the main loop's white (1, 1, 1, 0) and the far depth.
-// A clear ignores the viewport, which is left as it is.
-void startCleared(const GLExtensions& ext, GLuint texture) {
-    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, ext.fbo);
-    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    ext.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, ext.depthBuffer);
+void startCleared(GLuint texture) {
+    bindTextureFBO(texture);
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -89,9 +86,9 @@ void loadGLExtensions(ProcAddressSource source) {
 
     appState.sceneTexture = createRenderTexture(kRenderTargetSize, kRenderTargetSize);
     appState.postTexture = createRenderTexture(kRenderTargetSize, kRenderTargetSize);
-    startCleared(ext, appState.sceneTexture);
-    startCleared(ext, appState.postTexture);
-    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    startCleared(appState.sceneTexture);
+    startCleared(appState.postTexture);
+    unbindFBO();
 }
 
 FramebufferVerdict judgeFramebufferStatus(GLenum status) {

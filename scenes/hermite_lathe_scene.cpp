@@ -61,7 +61,7 @@ void draw(float p, int orderRow) {
 
     const Look chosen = look(appState.orderSeed1, appState.orderSeed2, appState.orderSeed3);
     gluLookAt(chosen.eye.x, chosen.eye.y, chosen.eye.z, 0.0, chosen.targetHeight, 0.0, 0.0, 1.0, 0.0);
-    glRotatef(30.0f * static_cast<float>(orderRow) + 260.0f * p + 30.0f, 0.0f, 0.0f, 1.0f);
+    turnLatheObject(p, orderRow);
 
     LatheGrid& grid = latheWorkingGrid();
     grid.rows[0] = profile(p);

@@ -75,8 +75,7 @@ void draw(float p, int orderRow) {
 
     const Vec3 from = eye(p);
     gluLookAt(from.x, from.y, from.z, 0.0, 12.0, 0.0, 0.0, 1.0, 0.0);
-    // 30 degrees a step of order + row: the object jumps on every new row.
-    glRotatef(30.0f * static_cast<float>(orderRow) + 260.0f * p + 30.0f, 0.0f, 0.0f, 1.0f);
+    turnLatheObject(p, orderRow);
 
     const int32_t mode = appState.orderSeed1 % 4;
     LatheGrid& grid = latheWorkingGrid();

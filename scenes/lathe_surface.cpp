@@ -40,6 +40,10 @@ LatheQuad latheQuad(const LatheGrid& grid, int32_t m, int32_t o) {
     return quad;
 }
 
+void turnLatheObject(float p, int orderRow) {
+    glRotatef(30.0f * static_cast<float>(orderRow) + 260.0f * p + 30.0f, 0.0f, 0.0f, 1.0f);
+}
+
 void drawLatheSurface(const LatheGrid& grid, const LatheRimColours* rims) {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);

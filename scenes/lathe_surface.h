@@ -51,6 +51,10 @@ constexpr bool isLatheRimCorner(int32_t o, int32_t corner) {
            (o == kLatheLastQuad && (corner == 1 || corner == 2));
 }
 
+// GL: turns the object about the view (z) axis by 30 n + 260 p + 30 degrees, where n is the order
+// plus the row: the object jumps 30 degrees on every new row.
+void turnLatheObject(float p, int orderRow);
+
 // GL: sphere-mapped texture coordinates for s and t, one GL_QUADS block of the 1520 quads (rows
 // m = 0..39, o = 1..38, one normal a quad, then A, B, C, D), then texture generation off and 2D
 // texturing on. With `rims` null the quads take the current colour; otherwise every vertex gets

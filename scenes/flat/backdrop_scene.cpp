@@ -3,7 +3,6 @@
 #include "scenes/flat/backdrop_scene.h"
 
 #include "platform/gl.h"
-#include "render/render_targets.h"
 #include "scenes/flat/picture_flicker.h"
 #include "scenes/flat/screen_quad.h"
 #include "state/app_state.h"
@@ -30,17 +29,11 @@ void draw() {
     glBlendFunc(GL_ONE, GL_SRC_COLOR);
     const float tint = pictureTint(kTintThreshold);
     glColor3f(tint, tint, tint);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    beginOrtho(1.0f, 1.0f);
-    glLoadIdentity();
+    beginFlatPicture();
     const Picture picture = choosePicture(appState.orderSeed1, appState.orderSeed2, appState.orderSeed3);
     glBindTexture(GL_TEXTURE_2D, appState.textureSets[picture.set]->textures[picture.index].glName);
     drawScreenQuad(1.0f, 1.0f);
-    endOrtho();
-    glLoadIdentity();
-    glDepthMask(GL_TRUE);
+    endFlatPicture();
 }
 
 const SceneEntry entry{"backdrop", SceneArgs::None, [](float, int32_t) { draw(); }};

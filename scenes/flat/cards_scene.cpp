@@ -10,7 +10,7 @@
 
 namespace vesk::CardsScene {
 
-TextureChoice chooseTexture(int32_t orderSeed3) {
+ShapeTexture chooseTexture(int32_t orderSeed3) {
     switch (orderSeed3 % 6) {
     case 0: return {false, 4};
     case 1: return {false, 7};
@@ -46,7 +46,7 @@ Card layoutCard(int32_t i, float p, const ShapeSeeds& seeds) {
 void draw(float progress) {
     beginOrtho(800.0f, 600.0f);
     glDisable(GL_BLEND);
-    const TextureChoice choice = chooseTexture(appState.orderSeed3);
+    const ShapeTexture choice = chooseTexture(appState.orderSeed3);
     glBindTexture(GL_TEXTURE_2D,
                   choice.sceneTarget ? appState.sceneTexture : appState.textureSets[2]->textures[choice.index].glName);
     const ShapeSeeds seeds = currentShapeSeeds();

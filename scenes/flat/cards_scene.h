@@ -9,15 +9,10 @@
 
 namespace vesk::CardsScene {
 
-// The cards' texture: picture `index` of textureSets[2], or the scene target itself.
-struct TextureChoice {
-    bool sceneTarget = false;
-    int32_t index = 0;
-};
-
-// By orderSeed3 mod 6: picture 4, picture 7, picture 3 + crand() mod 2, picture 1 + crand() mod 2,
-// or (4 and 5) the scene target. Cases 2 and 3 take one crand draw.
-TextureChoice chooseTexture(int32_t orderSeed3);
+// The cards' texture, from textureSets[2], by orderSeed3 mod 6: picture 4, picture 7,
+// picture 3 + crand() mod 2, picture 1 + crand() mod 2, or (4 and 5) the scene target. Cases 2
+// and 3 take one crand draw.
+ShapeTexture chooseTexture(int32_t orderSeed3);
 
 struct Card {
     float x = 0, y = 0;                        // centre, after the drift

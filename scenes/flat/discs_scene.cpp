@@ -22,7 +22,7 @@ constexpr int32_t kOutlineVertices = 21;  // one step more: the outline overlaps
 
 }  // namespace
 
-TextureChoice chooseTexture(int32_t orderSeed3) {
+ShapeTexture chooseTexture(int32_t orderSeed3) {
     switch (orderSeed3 % 6) {
     case 0: return {false, 6 + crand() % 2};
     case 1: return {false, 4 + crand() % 2};
@@ -62,7 +62,7 @@ float screenT(const Vec3& point) { return 1.0f - point.y * 0.0016666667f; }
 void draw(float progress) {
     beginOrtho(800.0f, 600.0f);
     glDisable(GL_BLEND);
-    const TextureChoice choice = chooseTexture(appState.orderSeed3);
+    const ShapeTexture choice = chooseTexture(appState.orderSeed3);
     glBindTexture(GL_TEXTURE_2D,
                   choice.sceneTarget ? appState.sceneTexture : appState.textureSets[1]->textures[choice.index].glName);
     const ShapeSeeds seeds = currentShapeSeeds();

@@ -10,15 +10,9 @@
 
 namespace vesk::DiscsScene {
 
-// The discs' texture: picture `index` of textureSets[1], or the scene target itself.
-struct TextureChoice {
-    bool sceneTarget = false;
-    int32_t index = 0;
-};
-
-// By orderSeed3 mod 6: picture 6, 4, 2 or 0 plus crand() mod 2 (one draw), or (4 and 5) the scene
-// target with no draw.
-TextureChoice chooseTexture(int32_t orderSeed3);
+// The discs' texture, from textureSets[1], by orderSeed3 mod 6: picture 6, 4, 2 or 0 plus
+// crand() mod 2 (one draw), or (4 and 5) the scene target with no draw.
+ShapeTexture chooseTexture(int32_t orderSeed3);
 
 struct Disc {
     float x = 0, y = 0;  // centre, after the drift

@@ -4,7 +4,6 @@
 #include "scenes/flat/flicker_scene.h"
 
 #include "platform/gl.h"
-#include "render/render_targets.h"
 #include "scenes/flat/picture_flicker.h"
 #include "scenes/flat/screen_quad.h"
 #include "state/app_state.h"
@@ -23,18 +22,12 @@ void draw() {
     const float tint = pictureTint(kTintThreshold);
     glColor3f(tint, tint, tint);
     stepFlickerPick();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    // drawScreenQuad opens a flat projection of its own inside this one: the projection stack
-    // holds three matrices while the quad is drawn, one more than the least GL promises.
-    beginOrtho(1.0f, 1.0f);
-    glLoadIdentity();
+    // drawScreenQuad opens a flat picture of its own inside this one: the projection stack holds
+    // three matrices while the quad is drawn, one more than the least GL promises.
+    beginFlatPicture();
     glBindTexture(GL_TEXTURE_2D, appState.textureSets[0]->textures[appState.flickerPick].glName);
     drawScreenQuad(1.0f, 1.0f);
-    endOrtho();
-    glLoadIdentity();
-    glDepthMask(GL_TRUE);
+    endFlatPicture();
 }
 
 const SceneEntry entry{"flicker", SceneArgs::None, [](float, int32_t) { draw(); }};

@@ -1,4 +1,4 @@
-// The full-space textured quad of the picture scenes.
+// The flat picture frame and the full-space textured quad of the picture scenes.
 #include "scenes/flat/screen_quad.h"
 
 #include "platform/gl.h"
@@ -6,12 +6,22 @@
 
 namespace vesk {
 
-void drawScreenQuad(float repeatS, float repeatT) {
+void beginFlatPicture() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
     beginOrtho(1.0f, 1.0f);
     glLoadIdentity();
+}
+
+void endFlatPicture() {
+    endOrtho();
+    glLoadIdentity();
+    glDepthMask(GL_TRUE);
+}
+
+void drawScreenQuad(float repeatS, float repeatT) {
+    beginFlatPicture();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(0.0f, 0.0f);
@@ -22,9 +32,7 @@ void drawScreenQuad(float repeatS, float repeatT) {
     glTexCoord2f(0.0f, repeatT);
     glVertex2f(0.0f, 1.0f);
     glEnd();
-    endOrtho();
-    glLoadIdentity();
-    glDepthMask(GL_TRUE);
+    endFlatPicture();
 }
 
 }  // namespace vesk

@@ -25,6 +25,12 @@ struct ShapePlace {
 // inside -10..799 x -10..599.
 ShapePlace placeShape(int32_t i, const ShapeSeeds& seeds);
 
+// A shape scene's texture: picture `index` of the scene's texture set, or the scene target itself.
+struct ShapeTexture {
+    bool sceneTarget = false;
+    int32_t index = 0;
+};
+
 // The drift direction: +1 for an odd n, -1 for an even one.
 constexpr int32_t driftSign(int32_t n) { return n % 2 != 0 ? 1 : -1; }
 

@@ -4,8 +4,8 @@
 #include "scenes/flat/tile_grid_scene.h"
 
 #include "platform/gl.h"
-#include "render/render_targets.h"
 #include "scenes/flat/picture_flicker.h"
+#include "scenes/flat/screen_quad.h"
 #include "state/app_state.h"
 #include "texgen/texture.h"
 
@@ -22,11 +22,7 @@ void draw() {
     glEnable(GL_BLEND);
     const float tint = pictureTint(kTintThreshold);
     glColor3f(tint, tint, tint);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    beginOrtho(1.0f, 1.0f);
-    glLoadIdentity();
+    beginFlatPicture();
     stepFlickerPick();
 
     const TextureSet& noise = *appState.textureSets[0];
@@ -52,9 +48,7 @@ void draw() {
         }
     }
 
-    endOrtho();
-    glLoadIdentity();
-    glDepthMask(GL_TRUE);
+    endFlatPicture();
 }
 
 const SceneEntry entry{"tile-grid", SceneArgs::None, [](float, int32_t) { draw(); }};

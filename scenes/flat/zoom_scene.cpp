@@ -5,6 +5,7 @@
 #include "platform/gl.h"
 #include "render/render_targets.h"
 #include "scenes/flat/picture_flicker.h"
+#include "scenes/flat/screen_quad.h"
 #include "state/app_state.h"
 #include "texgen/texture.h"
 
@@ -51,9 +52,7 @@ void draw(float progress) {
     glTexCoord2f(w, 1.0f - w);
     glVertex2f(0.0f, kHeight);
     glEnd();
-    endOrtho();
-    glLoadIdentity();
-    glDepthMask(GL_TRUE);
+    endFlatPicture();
 }
 
 const SceneEntry entry{"zoom", SceneArgs::Progress, [](float p, int32_t) { draw(p); }};

@@ -155,7 +155,7 @@ TEST(CardTextureTest, ChoiceAndItsDraws) {
         csrand(8);
         const int32_t draw = crand() % 2;
         csrand(8);
-        const CardsScene::TextureChoice choice = CardsScene::chooseTexture(order3);
+        const ShapeTexture choice = CardsScene::chooseTexture(order3);
         const int32_t mod6 = order3 % 6;
         EXPECT_EQ(crandState() != 8u, mod6 == 2 || mod6 == 3) << "draws taken";
         EXPECT_EQ(choice.sceneTarget, mod6 >= 4);

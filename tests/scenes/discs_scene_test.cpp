@@ -103,7 +103,7 @@ TEST(DiscTextureTest, ChoiceAndItsDraws) {
         csrand(8);
         const int32_t draw = crand() % 2;
         csrand(8);
-        const DiscsScene::TextureChoice choice = DiscsScene::chooseTexture(order3);
+        const ShapeTexture choice = DiscsScene::chooseTexture(order3);
         const int32_t mod6 = order3 % 6;
         EXPECT_EQ(crandState() != 8u, mod6 < 4) << "draws taken";
         EXPECT_EQ(choice.sceneTarget, mod6 >= 4);
