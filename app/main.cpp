@@ -1,4 +1,4 @@
 // The Linux entry point: no command line is read.
-#include "app/presentation.h"
+#include "platform/platform.h"
 
-int main() { return vesk::runPresentation(); }
+int main() { return vesk::platform::runPresentation(); }

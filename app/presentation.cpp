@@ -1,8 +1,6 @@
 // Start-up in its fixed order, then the main loop.
 // A start-up step that fails says so in one line on stderr and the run ends with status 1; Quit in
 // the dialog is not a failure and ends with 0, silently.
-#include "app/presentation.h"
-
 #include "state/app_state.h"
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
@@ -31,7 +29,8 @@ void endShow(Module&) { platform::exitProcess(0); }
 
 }  // namespace
 
-int runPresentation() {
+// Declared in the platform header, so that a backend's own entry point can call it.
+int platform::runPresentation() {
     platform::SetupControls controls;
     platform::SetupOutcome outcome = platform::runSetupDialog(&controls);
     if (outcome == platform::SetupOutcome::NotShown) return fail("the setup dialog could not be shown");

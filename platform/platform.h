@@ -157,4 +157,12 @@ struct Resource {
 // The executable's own resource with numeric `id` and `type` ("XM"); empty when there is none.
 Resource findResource(int id, const char* type);
 
+// ============================================================================================
+// [SECTION] The program
+// ============================================================================================
+
+// The whole run, written above the platform (app/presentation.cpp); a backend whose entry point is
+// its own (WinMain) calls it from there, so no backend reaches up into the portable code.
+int runPresentation();
+
 }  // namespace vesk::platform

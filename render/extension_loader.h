@@ -4,7 +4,7 @@
 
 #include "platform/gl.h"
 #include "platform/platform.h"
-#include "render/gl_extensions.h"
+#include "platform/gl_extensions.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scenes/scene_entry.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 

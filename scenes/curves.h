@@ -2,7 +2,7 @@
 // on it (forward-difference tangents), and the quadratic Bezier.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 #include <vector>

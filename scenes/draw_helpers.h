@@ -3,7 +3,7 @@
 // and sets no other GL state; colour, texture, blending and depth are the caller's.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 namespace vesk {
 

@@ -2,7 +2,7 @@
 // from five crand draws each, the per-frame update, and the camera that circles the knot.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "scenes/lathe_surface.h"
 #include "scenes/scene_entry.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 

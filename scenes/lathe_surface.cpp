@@ -2,7 +2,7 @@
 #include "scenes/lathe_surface.h"
 
 #include "platform/gl.h"
-#include "scenes/mat3.h"
+#include "state/mat3.h"
 
 namespace vesk {
 namespace {

@@ -2,7 +2,7 @@
 // about the y axis by step i, the revolve step that fills it, and the sphere-mapped quad surface.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // accelerates through them, and the depth window that decides which rings are sent.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // from the C-library-style crand. Plus the vector helpers that draw from it, and spherical().
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 

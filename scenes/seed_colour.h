@@ -1,7 +1,7 @@
 // seedColour: the colour the scenes derive from the director's three order seeds.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // normal rule. Faces are wound clockwise seen from outside, so the rule's normals point outward.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

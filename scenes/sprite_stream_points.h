@@ -2,7 +2,7 @@
 // view (its roll), the sprites' size and their textures.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

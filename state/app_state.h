@@ -4,8 +4,8 @@
 
 #include "state/frame_clock.h"
 #include "platform/platform.h"
-#include "render/gl_extensions.h"
-#include "scenes/vec3.h"
+#include "platform/gl_extensions.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The Windows entry point: the command line and the show flag are not read.
 #include "win32_internal.h"
-#include "app/presentation.h"
+#include "platform/platform.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return vesk::runPresentation(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return vesk::platform::runPresentation(); }

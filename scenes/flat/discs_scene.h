@@ -4,7 +4,7 @@
 
 #include "scenes/flat/shape_placement.h"
 #include "scenes/scene_entry.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // coloured after its nearest point; and where the scene's camera and nine cubes stand. GL-free.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A shared check for the scene tests: a Vec3 near (x, y, z), component by component.
 #pragma once
 
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <gtest/gtest.h>
 

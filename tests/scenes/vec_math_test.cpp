@@ -1,6 +1,6 @@
 // Vec3, Mat3 and the solids' face normals: pure arithmetic.
 #include "scenes/solids.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include "tests/scenes/expect_vec.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/gl.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 
 #include <gtest/gtest.h>
 

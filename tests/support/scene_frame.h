@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gl.h"
-#include "scenes/vec3.h"
+#include "state/vec3.h"
 #include "tests/support/headless_gl.h"
 #include "texgen/texture_loading.h"
 

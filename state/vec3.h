@@ -2,7 +2,7 @@
 // Handed to GL as a pointer to three consecutive floats (glVertex3fv, glNormal3fv).
 #pragma once
 
-#include "scenes/mat3.h"
+#include "state/mat3.h"
 
 #include <cmath>
 #include <type_traits>
