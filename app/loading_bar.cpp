@@ -7,11 +7,28 @@
 #include "platform/platform.h"
 
 namespace vesk {
+namespace {
+
+bool quitTaken = false;
+LoadingQuitHandler quitHandler = nullptr;
+
+}  // namespace
+
+void setLoadingQuitHandler(LoadingQuitHandler handler) {
+    quitHandler = handler;
+    quitTaken = false;
+}
+
+bool loadingQuitRequested() { return quitTaken; }
 
 void drawLoadingBar(float progress) {
-    // Whatever was taken is dispatched: a quit request taken here is lost, and loading goes on.
-    platform::takeMessage();
+    // One message per bar, dispatched whatever it is. Dispatching loses a quit request, so its kind
+    // is remembered first: a viewer who closes the window or presses Escape while loading ends the
+    // run there rather than in a show that starts anyway.
+    const platform::WindowMessage taken = platform::takeMessage();
     platform::dispatchMessage();
+    if (taken == platform::WindowMessage::Quit || taken == platform::WindowMessage::Escape) quitTaken = true;
+    if (quitTaken && quitHandler) quitHandler();
 
     // A fixed 800 x 600 space, y pointing down, stretched over the current viewport.
     glMatrixMode(GL_PROJECTION);

@@ -2,6 +2,7 @@
 // A start-up step that fails says so in one line on stderr and the run ends with status 1; Quit in
 // the dialog is not a failure and ends with 0, silently.
 #include "state/app_state.h"
+#include "app/loading_bar.h"
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"
@@ -26,6 +27,9 @@ int fail(const char* what) {
 
 // The player's arrangement is over: the show ends here, from the mixing thread, with status 0.
 void endShow(Module&) { platform::exitProcess(0); }
+
+// A quit request or Escape taken by the loading bar: nothing plays yet, so the run simply ends.
+void quitWhileLoading() { platform::exitProcess(0); }
 
 }  // namespace
 
@@ -55,6 +59,7 @@ int platform::runPresentation() {
     }
 
     drawStartupSeeds(appState, platform::calendarSeconds());
+    setLoadingQuitHandler(quitWhileLoading);
     runLoadingSequence();
     traceLoadingDone();
 
@@ -65,7 +70,13 @@ int platform::runPresentation() {
     }
     appState.frameClock.start();
     runMainLoop(mainLoopIo());
-    if (appState.musicEnabled) releaseModule(appState.module);
+    if (appState.musicEnabled) {
+        // The one teardown: the mixing thread is stopped and the sound device closed before the
+        // process ends, so no sound outlives the window and no thread runs into the exit.
+        stopPlayback(appState.module);
+        traceSoundStopped();
+        releaseModule(appState.module);
+    }
     return 0;
 }
 

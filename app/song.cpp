@@ -46,4 +46,8 @@ void traceLoadingDone() {
     if (tracing()) std::fprintf(stderr, "vesk-trace: loading-done %lld\n", wallClockMs());
 }
 
+void traceSoundStopped() {
+    if (tracing()) std::fprintf(stderr, "vesk-trace: sound-stopped %lld\n", wallClockMs());
+}
+
 }  // namespace vesk

@@ -8,7 +8,9 @@ void readSongPosition(int* order, int* row);
 
 // Debug aid for the end-to-end tests, not a feature: with VESK_TRACE_POSITION=1 in the environment,
 // the wall-clock millisecond at which loading finished, and every change of the position read, go
-// to stderr as "vesk-trace:" lines. Without it, nothing is written.
+// to stderr as "vesk-trace:" lines, and so does the moment the sound was stopped on the way out.
+// Without it, nothing is written.
 void traceLoadingDone();
+void traceSoundStopped();
 
 }  // namespace vesk

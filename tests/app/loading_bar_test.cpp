@@ -2,10 +2,13 @@
 #include "state/app_state.h"
 #include "app/loading_bar.h"
 #include "platform/gl.h"
+#include "platform/platform.h"
 #include "tests/support/headless_gl.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -91,6 +94,73 @@ TEST_F(LoadingBarTest, LeavesTheClearColourAndModelviewCurrent) {
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 3.0f);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+int quitHandlerCalls = 0;
+void countQuit() { ++quitHandlerCalls; }
+
+SDL_Event keyDown(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    return e;
+}
+SDL_Event ofType(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+SDL_Event windowClose() {
+    SDL_Event e = ofType(SDL_WINDOWEVENT);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    return e;
+}
+
+// The bar's pump takes one message per draw and dispatches it; a quit request or Escape among them
+// ends the loading at that draw instead of being lost. A window close is dispatched first (posting
+// the quit request), which the next draw takes.
+TEST_F(LoadingBarTest, AQuitOrEscapeTakenByThePumpEndsTheLoadingAtThatDraw) {
+    struct Case {
+        std::string name;
+        std::vector<SDL_Event> queued;
+        int quitAtDraw;  // 1-based; 0: never within four draws
+    };
+    const Case cases[] = {
+        {"escape", {keyDown(SDLK_ESCAPE)}, 1},
+        {"quit request", {ofType(SDL_QUIT)}, 1},
+        {"window close", {windowClose()}, 2},
+        {"mouse motion, then escape", {ofType(SDL_MOUSEMOTION), keyDown(SDLK_ESCAPE)}, 2},
+        {"two other keys, then a quit request", {keyDown(SDLK_a), keyDown(SDLK_RETURN), ofType(SDL_QUIT)}, 3},
+        {"another key", {keyDown(SDLK_a)}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        while (platform::takeMessage() != platform::WindowMessage::None) {}  // an empty queue
+        setLoadingQuitHandler(countQuit);
+        quitHandlerCalls = 0;
+        for (SDL_Event e : c.queued) ASSERT_EQ(SDL_PushEvent(&e), 1) << c.name;
+        for (int draw = 1; draw <= 4; ++draw) {
+            drawLoadingBar(0.5f);
+            const bool quitting = c.quitAtDraw != 0 && draw >= c.quitAtDraw;
+            EXPECT_EQ(loadingQuitRequested(), quitting) << c.name << ", draw " << draw;
+            // Remembered: every later draw would end the run too (the presentation's handler never returns).
+            EXPECT_EQ(quitHandlerCalls, quitting ? draw - c.quitAtDraw + 1 : 0) << c.name << ", draw " << draw;
+        }
+    }
+    setLoadingQuitHandler(nullptr);
+}
+
+// Without a handler (the capture tool) the request is only remembered, and the bar is still drawn.
+TEST_F(LoadingBarTest, WithoutAHandlerTheQuitIsRememberedAndTheBarDrawn) {
+    while (platform::takeMessage() != platform::WindowMessage::None) {}
+    setLoadingQuitHandler(nullptr);
+    SDL_Event e = keyDown(SDLK_ESCAPE);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    drawLoadingBar(1.0f);
+    EXPECT_TRUE(loadingQuitRequested());
+    EXPECT_EQ(blackRows(frame(), kWidth / 2), 3);
+    setLoadingQuitHandler(nullptr);
+    EXPECT_FALSE(loadingQuitRequested());  // a new loading starts with no request
 }
 
 }  // namespace

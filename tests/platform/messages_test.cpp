@@ -56,7 +56,8 @@ TEST_F(MessagesTest, DispatchingAWindowClosePostsTheQuitRequest) {
     EXPECT_EQ(platform::takeMessage(), WindowMessage::Other);
     platform::dispatchMessage();
     EXPECT_EQ(platform::takeMessage(), WindowMessage::Quit);
-    // A quit taken and dispatched (as the loading bar does) is simply gone.
+    // A quit taken and dispatched is gone from the queue: whoever takes it must act on its kind
+    // (the loading bar remembers it before dispatching).
     platform::dispatchMessage();
     EXPECT_EQ(platform::takeMessage(), WindowMessage::None);
 }
