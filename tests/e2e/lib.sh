@@ -143,3 +143,33 @@ mean_of() { convert "$1" -crop "$4x$5+$2+$3" -colorspace Gray -format '%[fx:mean
 
 # distinct_colours FILE X Y W H: how many colours a region holds.
 distinct_colours() { convert "$1" -crop "$4x$5+$2+$3" -format '%k' info:; }
+
+# frames_of WAV: the stereo frames a 16-bit WAV file holds.
+frames_of() { echo $(( ($(stat -c %s "$1") - 44) / 4 )); }
+
+# played_whole_show AUDIO: the show that just ended by itself played the arrangement of its run's
+# second: the device (SDL's disk driver, writing AUDIO) has played the show xmrender renders for
+# that second, less the two seconds the mixing runs ahead. The song's first row seeds the
+# arrangement with the calendar second it starts in: the one of the loading's end (traced in
+# milliseconds just before playback starts), or the next if it ticked over. Needs SONG_XM and the
+# show's VESK_TRACE_POSITION=1; prints what it found, fails otherwise.
+played_whole_show() {
+    local played loaded seed show_frames ahead tried=""
+    played=$(( $(stat -c %s "$1") / 4 ))
+    loaded=$(awk '/^vesk-trace: loading-done/ { print $3; exit }' "$WORK/app.err")
+    [ -n "$loaded" ] || fail "no loading-done trace"
+    for seed in $(( loaded / 1000 )) $(( loaded / 1000 + 1 )); do
+        "$BIN_DIR/xmrender" --show --seed "$seed" "$SONG_XM" "$WORK/show.wav" 2>/dev/null ||
+            fail "xmrender cannot render the song"
+        show_frames=$(frames_of "$WORK/show.wav")
+        ahead=$(( show_frames - played ))
+        # Two seconds of ring, give or take the device's own buffering and the last segment.
+        if [ "$ahead" -gt $(( 44100 * 3 / 2 )) ] && [ "$ahead" -lt $(( 44100 * 3 )) ]; then
+            echo "the show ended by itself after $(( played * 1000 / 44100 )) ms of sound" \
+                 "(the $show_frames-frame show of second $seed)"
+            return 0
+        fi
+        tried="$tried, $show_frames frames for second $seed"
+    done
+    fail "played $played frames; the shows rendered for the run's second${tried}"
+}
