@@ -27,14 +27,15 @@ awk '{ gaps[NR] = $1 } END { median = gaps[int(NR / 2) + 1]; print "readings: " 
 
 # The rows follow the sound, not the frames: in order 0 (the 112-row opening and the finale: it is
 # drawn nowhere else), the rows between two readings span about the time between them, at 45.45 ms
-# a row. Frames that held the music back would see a row or so per frame. The device's clock runs a
-# little slow under load (SDL's dummy and disk devices sleep a period per buffer), hence the margin.
+# a row. Frames that held the music back would see a row or so per frame (a rate near 0.05). The
+# device's clock runs slow on a loaded machine (SDL's dummy and disk devices sleep a period per
+# buffer on top of their work: 0.78 was seen with seven builds running), hence the wide margin.
 awk -v row_ms="$row_ms" '
     NR > 1 && $2 == 0 && order == 0 && $3 > row { rows += $3 - row; ms += $1 - at; pairs++ }
     { at = $1; order = $2; row = $3 }
     END { rate = ms > 0 ? rows * row_ms / ms : 0
           printf "order 0: %d pairs of readings, the rows moved at %.2f x the clock\n", pairs, rate
-          exit !(pairs >= 4 && rate > 0.7 && rate < 1.15) }' "$WORK/positions" || fail "the rows did not follow the music"
+          exit !(pairs >= 4 && rate > 0.5 && rate < 1.15) }' "$WORK/positions" || fail "the rows did not follow the music"
 [ "$(tail -n 1 "$WORK/positions" | awk '{ print $2 }')" = 0 ] || fail "the finale (order 0) was never heard"
 
 # The show's length is the arrangement's, not the frames'.

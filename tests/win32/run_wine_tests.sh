@@ -211,6 +211,82 @@ kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the show"
 xdotool key Escape
 expect_exit 0 20 "Escape pressed"
 
+# ---- Interrupted at every phase ------------------------------------------------------------------
+# Escape and the close button during loading, on the first show frame and a few order entries in;
+# Escape during the finale (a whole show in real time). Each must end the program with status 0
+# within a few seconds (one is the goal; the time is printed), and once the show runs, with the
+# sound stopped first. The position trace (stderr, into the log) tells the phases apart.
+xinterrupt=$root/build/bin/xinterrupt
+xclose=$root/build/bin/xclose
+# trace_lines NAME PATTERN: how many trace lines of run NAME match.
+trace_lines() { grep -c "^vesk-trace: $2" "$work/vesk-$1.log" || true; }
+# wait_position NAME SECONDS AWK-CONDITION: as tests/e2e/interrupt.sh (fields $3 ms, $4 order, $5
+# row; seen_one once order 1 was heard).
+wait_position() {
+  for _ in $(seq $(($2 * 20))); do
+    tr -d '\r' <"$work/vesk-$1.log" | awk '/^vesk-trace: position/ { if ($4 == 1) seen_one = 1; if ('"$3"') { found = 1; exit } }
+      END { exit !found }' && return 0
+    kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended by itself before the moment waited for ($1)"
+    sleep 0.05
+  done
+  fail "the moment waited for never came ($1)"
+}
+# The id of the visible top-level window of 1000 x 700 or more: the show's (its title is empty).
+show_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 700 ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+interrupt_at() {
+  local phase=$1 way=$2 name="interrupt-$1-$2" sent ended took_ms window
+  echo "wine tests: $way during the $phase" >&2
+  VESK_TRACE_POSITION=1 start_vesk "$name" "$silent_home"
+  dialog=$(wait_dialog)
+  if [ "$phase" = loading ]; then
+    # The request goes out the moment the show's window is mapped, which is when loading begins.
+    "$xinterrupt" 1000 700 "$way" >"$work/$name.sent" &
+    local interrupter=$!
+    sleep 0.2
+    click_control "$dialog" 73 25 52 15  # Run
+    for _ in $(seq 400); do
+      kill -0 "$interrupter" 2>/dev/null || break
+      xdotool search --onlyvisible --name '^VSYNC!$' >/dev/null 2>&1 && dismiss_vsync_box
+      sleep 0.05
+    done
+    wait "$interrupter" || fail "the show's window was never mapped ($name)"
+    sent=$(awk '{ print $2 }' "$work/$name.sent")
+  else
+    click_control "$dialog" 73 25 52 15  # Run
+    dismiss_vsync_box
+    case $phase in
+    first-frame) wait_position "$name" 120 'NR > 0' ;;
+    middle) wait_position "$name" 120 'orders[$4]++ == 0 && ++distinct == 4' ;;
+    finale) wait_position "$name" 300 'seen_one && $4 == 0' ;;
+    esac
+    window=$(show_window)
+    sent=$(date +%s%3N)
+    if [ "$way" = escape ]; then xdotool key Escape; else "$xclose" "$window"; fi
+  fi
+  wait_end 10 "$name"
+  ended=$(date +%s%3N)
+  took_ms=$((ended - sent))
+  [ "$vesk_status" -eq 0 ] || fail "vesk.exe ended with status $vesk_status ($name)"
+  if [ "$phase" = loading ]; then
+    [ "$(trace_lines "$name" loading-done)" = 0 ] || fail "the run went on into the show ($name)"
+  else
+    [ "$(trace_lines "$name" sound-stopped)" = 1 ] || fail "the sound was not stopped on the way out ($name)"
+    [ "$took_ms" -le 3000 ] || fail "vesk.exe took $took_ms ms to end ($name)"
+  fi
+  echo "wine tests: $way during the $phase ended the program with status 0 in $took_ms ms" >&2
+}
+for phase in loading first-frame middle; do
+  for way in escape close; do interrupt_at "$phase" "$way"; done
+done
+interrupt_at finale escape
+
 # The virtual screen has the one mode 1280x1024, so that is the full-screen choice that succeeds.
 echo "wine tests: 1280x1024 full screen" >&2
 start_vesk fullscreen "$silent_home"
