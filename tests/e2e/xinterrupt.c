@@ -35,6 +35,14 @@ static void sendClose(Display* display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
+/* A window may be gone by the time it is looked at (Wine maps and destroys helper windows): that
+   is no error here, the next map is waited for. */
+static int ignoreError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 4 || (strcmp(argv[3], "close") != 0 && strcmp(argv[3], "escape") != 0)) {
         fprintf(stderr, "usage: xinterrupt WIDTH HEIGHT close|escape\n");
@@ -46,6 +54,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "xinterrupt: cannot open display\n");
         return 1;
     }
+    XSetErrorHandler(ignoreError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const int fd = ConnectionNumber(display);

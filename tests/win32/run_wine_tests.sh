@@ -231,15 +231,8 @@ wait_position() {
   done
   fail "the moment waited for never came ($1)"
 }
-# The id of the visible top-level window of 1000 x 700 or more: the show's (its title is empty).
-show_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 700 ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
+# The id of vesk.exe's visible window (the show's: the dialog is gone).
+show_window() { xdotool search --onlyvisible --pid "$vesk_pid" 2>/dev/null | head -1; }
 interrupt_at() {
   local phase=$1 way=$2 name="interrupt-$1-$2" sent ended took_ms window
   echo "wine tests: $way during the $phase" >&2
