@@ -29,7 +29,7 @@ dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
 if [ "$phase" = loading ]; then
     # Loading lasts well under a second here: the request is sent the moment the window is mapped,
     # which is when loading begins (after the VSYNC box, where there is one).
-    "$XINTERRUPT" 1000 700 "$way" >"$WORK/interrupted" &
+    "$XCLOSE" --first-mapped 1000 700 "$way" >"$WORK/interrupted" &
     interrupter=$!
     sleep 0.2
     click_in "$dialog" 148 53

@@ -216,8 +216,8 @@ expect_exit 0 20 "Escape pressed"
 # Escape during the finale (a whole show in real time). Each must end the program with status 0
 # within a few seconds (one is the goal; the time is printed), and once the show runs, with the
 # sound stopped first. The position trace (stderr, into the log) tells the phases apart.
-xinterrupt=$root/build/bin/xinterrupt
-xclose=$root/build/bin/xclose
+xclose=$root/build/bin/xclose  # the native build's (tests/e2e/xclose.c)
+[ -x "$xclose" ] || fail "no $xclose: build the native tree first"
 # trace_lines NAME PATTERN: how many trace lines of run NAME match.
 trace_lines() { grep -c "^vesk-trace: $2" "$work/vesk-$1.log" || true; }
 # wait_position NAME SECONDS AWK-CONDITION: as tests/e2e/interrupt.sh (fields $3 ms, $4 order, $5
@@ -240,7 +240,7 @@ interrupt_at() {
   dialog=$(wait_dialog)
   if [ "$phase" = loading ]; then
     # The request goes out the moment the show's window is mapped, which is when loading begins.
-    "$xinterrupt" 1000 700 "$way" >"$work/$name.sent" &
+    "$xclose" --first-mapped 1000 700 "$way" >"$work/$name.sent" &
     local interrupter=$!
     sleep 0.2
     click_control "$dialog" 73 25 52 15  # Run
