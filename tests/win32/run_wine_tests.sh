@@ -310,13 +310,16 @@ echo "wine tests: refused mode ended the program, status $vesk_status" >&2
 # device may bring the arrangement's end, which ends the show by itself with status 0.
 if [ "$sound_check" = on ] || { [ "$sound_check" = auto ] && [ -f "$song" ]; }; then
   echo "wine tests: the show's sound through wave-out" >&2
-  start_vesk sound "$HOME"
+  VESK_TRACE_POSITION=1 start_vesk sound "$HOME"
   dialog=$(wait_dialog)
   click_control "$dialog" 73 25 52 15  # Run
   dismiss_vsync_box
   sleep 8
-  kill -0 "$vesk_pid" 2>/dev/null && xdotool key Escape
+  escaped=""
+  kill -0 "$vesk_pid" 2>/dev/null && { xdotool key Escape; escaped=1; }
   expect_exit 0 20 "the show with sound"
+  # Escape reset and closed the wave-out device before the program ended.
+  [ -z "$escaped" ] || [ "$(trace_lines sound sound-stopped)" = 1 ] || fail "the wave-out device was not stopped on Escape"
   check_sound "$work/sound.raw" "the show"
 else
   echo "wine tests: the show's sound check skipped (no song in this build yet)" >&2
