@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows target in build-win/ and runs it under Wine on a private Xvfb display:
-# the unit tests through ctest, then vesk.exe end to end (dialog, frames, Escape, exit status).
+# the unit tests through ctest, then vesk.exe end to end (dialog, frames, Escape, exit status, and
+# Escape or the close button at every phase of a run). Needs the native build's song and xclose.
 # Everything Wine writes stays under build-win/: its prefix, a home of its own, the screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
