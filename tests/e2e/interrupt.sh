@@ -12,10 +12,11 @@ phase=$1 way=$2
 trace_count() { grep -c "^vesk-trace: $1" "$WORK/app.err" || true; }
 
 # wait_trace SECONDS AWK-CONDITION: waits for a position line meeting the condition (fields: $3 ms,
-# $4 order, $5 row; `seen_one` is set once order 1 has been heard).
+# $4 order, $5 row; `left_opening` is set once an order other than 0 has been heard: order 0 is
+# drawn nowhere else, so order 0 after that is the finale).
 wait_trace() {
     for _ in $(seq $(( $1 * 20 ))); do
-        awk '/^vesk-trace: position/ { if ($4 == 1) seen_one = 1; if ('"$2"') { found = 1; exit } }
+        awk '/^vesk-trace: position/ { if ($4 != 0) left_opening = 1; if ('"$2"') { found = 1; exit } }
              END { exit !found }' "$WORK/app.err" && return 0
         kill -0 "$APP_PID" 2>/dev/null || fail "the show ended by itself while waiting for the $phase"
         sleep 0.05
@@ -47,7 +48,7 @@ else
     case $phase in
     first-frame) wait_trace 120 'NR > 0' ;;
     middle) wait_trace 120 'orders[$4]++ == 0 && ++distinct == 4' ;;
-    finale) wait_trace 300 'seen_one && $4 == 0' ;;
+    finale) wait_trace 300 'left_opening && $4 == 0' ;;
     *) fail "unknown phase $phase" ;;
     esac
     sent=$(date +%s%N)

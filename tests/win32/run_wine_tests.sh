@@ -222,10 +222,10 @@ xclose=$root/build/bin/xclose  # the native build's (tests/e2e/xclose.c)
 # trace_lines NAME PATTERN: how many trace lines of run NAME match.
 trace_lines() { grep -c "^vesk-trace: $2" "$work/vesk-$1.log" || true; }
 # wait_position NAME SECONDS AWK-CONDITION: as tests/e2e/interrupt.sh (fields $3 ms, $4 order, $5
-# row; seen_one once order 1 was heard).
+# row; left_opening once an order other than 0 was heard).
 wait_position() {
   for _ in $(seq $(($2 * 20))); do
-    tr -d '\r' <"$work/vesk-$1.log" | awk '/^vesk-trace: position/ { if ($4 == 1) seen_one = 1; if ('"$3"') { found = 1; exit } }
+    tr -d '\r' <"$work/vesk-$1.log" | awk '/^vesk-trace: position/ { if ($4 != 0) left_opening = 1; if ('"$3"') { found = 1; exit } }
       END { exit !found }' && return 0
     kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended by itself before the moment waited for ($1)"
     sleep 0.05
@@ -258,7 +258,7 @@ interrupt_at() {
     case $phase in
     first-frame) wait_position "$name" 120 'NR > 0' ;;
     middle) wait_position "$name" 120 'orders[$4]++ == 0 && ++distinct == 4' ;;
-    finale) wait_position "$name" 300 'seen_one && $4 == 0' ;;
+    finale) wait_position "$name" 300 'left_opening && $4 == 0' ;;
     esac
     window=$(show_window)
     sent=$(date +%s%3N)
