@@ -3,6 +3,7 @@
 #include "tools/capture/frame_png.h"
 
 #include <algorithm>
+#include <pthread.h>
 
 namespace vesk::capture {
 namespace {
@@ -66,6 +67,7 @@ std::optional<FrameWriteFailure> FrameWriter::finish() {
 }
 
 void FrameWriter::encodePngs() {
+    pthread_setname_np(pthread_self(), "capture-png");  // named for profilers and top
     for (;;) {
         std::shared_ptr<Pending> pending;
         {
@@ -88,6 +90,7 @@ void FrameWriter::encodePngs() {
 }
 
 void FrameWriter::feedFfmpeg() {
+    pthread_setname_np(pthread_self(), "capture-ffmpeg");
     for (;;) {
         std::shared_ptr<Pending> pending;
         {
