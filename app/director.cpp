@@ -1,6 +1,7 @@
 // directFrame: the director's decisions carried out in GL, in the frame's fixed order. The random
 // draws of a frame come in this order: the order change's, the scenes', then randomSetTexture's.
 #include "app/director.h"
+#include "app/frame_log.h"
 
 #include "platform/crand.h"
 #include "render/post_passes.h"
@@ -78,6 +79,7 @@ DirectorFrame directFrame(int32_t order, int32_t row, int32_t nowMs) {
     runScene(kBackgroundScenes[frame.background], frame.progress, order, row);
     if (frame.foreground == kSolidsForegroundSlot && frame.orderChanged) SolidsScene::newOrder(appState.orderSeed2);
     runScene(kForegroundScenes[frame.foreground], frame.progress, order, row);
+    markFramePart(FramePart::Scenes);
     finishFrame(order, row, nowMs);
     return frame;
 }

@@ -2,6 +2,7 @@
 #include "app/frame.h"
 
 #include "app/director.h"
+#include "app/frame_log.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
@@ -31,8 +32,11 @@ FrameRecord drawFrameContents(int order, int row) {
 }
 
 void drawFrame(int order, int row) {
-    drawFrameContents(order, row);
+    beginFrameTiming();
+    const FrameRecord record = drawFrameContents(order, row);
+    markFramePart(FramePart::Passes);
     platform::swapBuffers(appState.window);
+    endFrameTiming(order, row, record);
 }
 
 }  // namespace vesk

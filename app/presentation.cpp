@@ -2,6 +2,7 @@
 // A start-up step that fails says so in one line on stderr and the run ends with status 1; Quit in
 // the dialog is not a failure and ends with 0, silently.
 #include "state/app_state.h"
+#include "app/frame_log.h"
 #include "app/loading_bar.h"
 #include "app/loading_sequence.h"
 #include "app/main_loop.h"
@@ -35,6 +36,8 @@ void quitWhileLoading() { platform::exitProcess(0); }
 
 // Declared in the platform header, so that a backend's own entry point can call it.
 int platform::runPresentation() {
+    std::string frameLogError;
+    if (!openFrameLog(&frameLogError)) return fail(frameLogError.c_str());
     platform::SetupControls controls;
     platform::SetupOutcome outcome = platform::runSetupDialog(&controls);
     if (outcome == platform::SetupOutcome::NotShown) return fail("the setup dialog could not be shown");

@@ -213,6 +213,49 @@ TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
     EXPECT_FALSE(fs::exists(dir.path / "a.mp4"));
 }
 
+// Frames are written off the frame loop; an output that fails part-way still ends the run with
+// one line naming the first frame that failed, and every frame before it is whole.
+TEST(CaptureRun, AnOutputFailingPartWayEndsTheRunWithOneLine) {
+    TempDir dir;
+    // A folder where frame 5 should go makes that frame unwritable.
+    const fs::path frames = dir.path / "frames";
+    fs::create_directories(frames / "frame_000005.png");
+    // An ffmpeg that takes nothing: it ends at once, so the pipe breaks on the first frames.
+    const fs::path bin = dir.path / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    const std::string path = bin.string() + ":/usr/bin:/bin";
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"--out", frames.string()}, nullptr, "vesk-capture: " + (frames / "frame_000005.png").string() + ": cannot write"},
+        {{"--mp4", (dir.path / "a.mp4").string()}, path.c_str(), "vesk-capture: ffmpeg stopped taking frames"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--seconds", "3", "--size", "320x240", "--fps", "10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = capture(args, c.path);
+        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_NE(run.output.find("\n" + c.says + "\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("30/30 frames"), std::string::npos) << "no progress past the failure: " << run.output;
+        EXPECT_EQ(run.output.find("vesk-capture: ", run.output.find(c.says) + 1), std::string::npos)
+            << "the failure is the last line: " << run.output;
+    }
+    for (int f = 0; f < 5; ++f) {
+        const fs::path png = frames / ("frame_00000" + std::to_string(f) + ".png");
+        ASSERT_TRUE(fs::exists(png)) << png;
+        const std::string bytes = readBytes(png);
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << png;
+        EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND") << png << " is whole";
+    }
+    EXPECT_FALSE(fs::exists(frames / "audio.wav"));
+}
+
 }  // namespace
 }  // namespace vesk
 

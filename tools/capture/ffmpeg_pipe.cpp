@@ -1,6 +1,7 @@
 #include "tools/capture/ffmpeg_pipe.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,11 @@
 #include <unistd.h>
 
 namespace vesk::capture {
+namespace {
+
+constexpr int kPipeBytes = 1 << 20;  // the usual limit for users (/proc/sys/fs/pipe-max-size)
+
+}  // namespace
 
 bool ffmpegAvailable() {
     const char* path = std::getenv("PATH");
@@ -69,6 +75,9 @@ bool FfmpegPipe::start(const std::string& mp4Path, const std::string& wavPath, i
     close(fds[0]);
     fd_ = fds[1];
     pid_ = child;
+    // A deeper pipe (as deep as the system lets a user make one) lets a frame go in fewer waits for
+    // ffmpeg to read; a refusal leaves the default depth, which works as well, only with more switches.
+    fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
     // A stopped ffmpeg shows as a failed write, not as a signal that ends the capture.
     std::signal(SIGPIPE, SIG_IGN);
     return true;

@@ -13,17 +13,19 @@
 #include "tools/capture/capture_timing.h"
 #include "tools/capture/driven_clock.h"
 #include "tools/capture/ffmpeg_pipe.h"
-#include "tools/capture/frame_png.h"
+#include "tools/capture/frame_writer.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
 #include "tools/capture/progress_bar.h"
 #include "tools/capture/song_track.h"
 #include "tools/xmrender/wav_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -51,6 +53,18 @@ std::string temporaryWavPath() {
     if (fd < 0) return {};
     close(fd);
     return pattern;
+}
+
+// PNGs are encoded on as many threads as there are processors (ffmpeg encodes in its own process).
+FrameWriterSetup frameWriterSetup(const CaptureOptions& options, FfmpegPipe* ffmpeg) {
+    FrameWriterSetup setup;
+    setup.outDir = options.outDir;
+    setup.ffmpeg = ffmpeg;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.pngThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    setup.framesInFlight = setup.pngThreads + 2;
+    return setup;
 }
 
 }  // namespace
@@ -97,21 +111,15 @@ int runShowCapture(const CaptureOptions& options) {
     if (log) std::fprintf(log.get(), "frame,nowMs,order,row,background,foreground,progress,postPassChoice,clear\n");
 
     ProgressBar progress(frameCount);
-    std::vector<uint8_t> pixels;
     int status = 0;
-    for (int64_t f = 0; f < frameCount; ++f) {
+    FrameWriter writer(frameWriterSetup(options, options.mp4Path.empty() ? nullptr : &ffmpeg));
+    for (int64_t f = 0; f < frameCount && !writer.failed(); ++f) {
         const SegmentPosition position = positionAtSample(track, sampleAtFrame(f, options.fps));
         driveClockToFrame(f);
         const FrameRecord record = drawFrameContents(position.order, position.row);
-        readPixels(options.width, options.height, &pixels);
-        if (!options.outDir.empty() && !writeFramePng(framePath(options.outDir, f), pixels, options.width, options.height)) {
-            status = fail("\nvesk-capture: " + framePath(options.outDir, f) + ": cannot write");
-            break;
-        }
-        if (!options.mp4Path.empty() && !ffmpeg.write(pixels)) {
-            status = fail("\nvesk-capture: ffmpeg stopped taking frames");
-            break;
-        }
+        std::vector<uint8_t>* pixels = writer.takeBuffer();
+        readPixels(options.width, options.height, pixels);
+        writer.write(f, pixels);
         if (log) {
             const DirectorFrame& d = record.director;
             std::fprintf(log.get(), "%lld,%d,%d,%d,%d,%d,%.6f,%d,%d\n", static_cast<long long>(f), record.nowMs,
@@ -121,6 +129,7 @@ int runShowCapture(const CaptureOptions& options) {
         platform::swapBuffers(appState.window);
         progress.update(f + 1);
     }
+    if (const auto failure = writer.finish()) status = fail("\nvesk-capture: " + failure->message);
     if (status == 0) progress.finish(frameCount);
 
     if (!options.mp4Path.empty()) {
