@@ -49,7 +49,7 @@ const char* captureUsage() {
     return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] (--out DIR | --mp4 FILE)\n"
            "       vesk-capture --scene NAME [--frames N] [--fps F] [--progress A[:B]] [--order O] [--row R]\n"
            "                    [--order-seeds A,B,C] [--run-seeds A,B,C] [--rand-seed N] [--scene-rand-seed N]\n"
-           "                    [--stage scene|final] [--size WxH] --out DIR\n";
+           "                    [--stage scene|final] [--background white|black] [--size WxH] --out DIR\n";
 }
 
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* options, std::string* error) {
@@ -128,6 +128,15 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
                 o.stage = LabStage::Final;
             } else {
                 return bad("not scene or final");
+            }
+            sawLabOnly = true;
+        } else if (arg == "--background") {
+            if (std::strcmp(value, "white") == 0) {
+                o.background = LabBackground::White;
+            } else if (std::strcmp(value, "black") == 0) {
+                o.background = LabBackground::Black;
+            } else {
+                return bad("not white or black");
             }
             sawLabOnly = true;
         } else {

@@ -75,6 +75,9 @@ int runSceneLab(const CaptureOptions& options) {
     if (options.randSeed) csrand(*options.randSeed);
     if (options.sceneRandSeed) setRandomSeed(*options.sceneRandSeed);
     startDrivenClock(&appState.frameClock, options.fps);
+    // The loading sequence leaves the show's white clear colour set; the scene target's first-frame
+    // clear and the window's clear take black instead when asked, so additive scenes show.
+    if (options.background == LabBackground::Black) glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
     const bool final = options.stage == LabStage::Final;
     const int readWidth = final ? options.width : kRenderTargetSize;
