@@ -57,6 +57,10 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.background, LabBackground::Black);
     ASSERT_TRUE(parse({"--scene", "lathe", "--background", "white", "--out", "d"}, &o, &error)) << error;
     EXPECT_EQ(o.background, LabBackground::White);
+    EXPECT_FALSE(o.boundTextureSet.has_value());
+    ASSERT_TRUE(parse({"--scene", "lathe", "--bound-texture", "4:7", "--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(*o.boundTextureSet, 4);
+    EXPECT_EQ(*o.boundTextureIndex, 7);
 
     ASSERT_TRUE(parse({"--scene", "zoom", "--progress", "0.3", "--out", "d"}, &o, &error));
     EXPECT_FLOAT_EQ(o.progressFrom, 0.3f);
@@ -85,6 +89,11 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         {"--scene", "solids", "--out", "d", "--background", "grey"},
         {"--scene", "solids", "--out", "d", "--background", "Black"},
         {"--out", "d", "--background", "black"},    // the lab's option without --scene
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "3:0"},  // set 3 is never uploaded
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "5:0"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0:8"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0:"},
         {"--scene", "solids", "--out", "d", "--progress", "a:b"},
         {"--out", "d", "--bogus", "1"},
         {"--out", "d", "stray"},

@@ -280,5 +280,26 @@ TEST(SceneLab, BlackBackgroundShowsAnAdditiveScene) {
     }
 }
 
+// The lathe reflects whatever texture is bound when it draws: in the show the background scene's,
+// in the lab the one --bound-texture names. At row 6 the object is turned into view.
+TEST(SceneLab, TheLatheReflectsTheBoundTexture) {
+    const auto lathe = [](const char* texture) {
+        return test::runSceneLab("lathe", {"--row", "6", "--background", "black", "--bound-texture", texture});
+    };
+    const test::LabRun first = lathe("0:0");
+    const test::LabRun other = lathe("4:1");
+    for (const test::LabRun* run : {&first, &other}) {
+        ASSERT_EQ(run->exitStatus, 0) << run->output;
+        ASSERT_EQ(run->frames.size(), 1u) << run->output;
+        const std::vector<uint8_t>& rgba = run->frames[0].rgba;
+        // Translucent violet over the reflection: lit, and bluer than green.
+        const int lit = test::countPixels(rgba, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 96; });
+        const int violet = test::countPixels(rgba, [](const uint8_t* p) { return p[2] > p[1] + 4 && p[0] > p[1]; });
+        EXPECT_GT(lit, static_cast<int>(rgba.size() / 4 / 50));
+        EXPECT_GT(violet, lit / 2);
+    }
+    EXPECT_NE(first.frames[0].rgba, other.frames[0].rgba) << "the bound texture is not what the lathe reflects";
+}
+
 }  // namespace
 }  // namespace vesk

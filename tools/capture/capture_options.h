@@ -33,6 +33,9 @@ struct CaptureOptions {
     std::optional<uint32_t> randSeed, sceneRandSeed;
     LabStage stage = LabStage::Scene;
     LabBackground background = LabBackground::White;
+    // --bound-texture S:I: texture I of texture set S bound before each frame's draw, as the show's
+    // background scene leaves one bound for the foreground (the lathe reflects whatever is bound).
+    std::optional<int> boundTextureSet, boundTextureIndex;
 
     bool lab() const { return !scene.empty(); }
 };
