@@ -50,7 +50,7 @@ mkdir -p "$work"
 git -C "$src" fetch -q "$root" HEAD
 [ "$(git -C "$src" rev-parse FETCH_HEAD)" = "$commit" ] || fail "HEAD moved while it was fetched"
 git -C "$src" checkout -q --force --detach "$commit"
-git -C "$src" clean -q -d -f -x -e /build-linux/ -e /build-windows/
+git -C "$src" clean -q -d -f -x -e /build-linux/ -e /build-windows/ -e /build-web/
 # Stamps for reproducible archives: every file gets the commit's time.
 stamp=$(git -C "$src" log -1 --format=%ct "$commit")
 
@@ -77,10 +77,11 @@ done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
 
 # ---- README.txt ---------------------------------------------------------------------------------
 # The Debian packages holding the libraries the Linux executables are linked against...
+ldconfig=$(command -v ldconfig || echo /sbin/ldconfig)  # not on a user's PATH on Debian
 linked_packages() {
     local lib path pkg
     for lib in $(objdump -p "$@" | awk '$1 == "NEEDED" { print $2 }' | sort -u); do
-        path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }')
+        path=$("$ldconfig" -p | awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }')
         [ -n "$path" ] || fail "cannot find $lib, which the executables need"
         # dpkg knows a library by the path its package installed, before or after /usr merging.
         pkg=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null ||
