@@ -51,8 +51,10 @@ git -C "$src" fetch -q "$root" HEAD
 [ "$(git -C "$src" rev-parse FETCH_HEAD)" = "$commit" ] || fail "HEAD moved while it was fetched"
 git -C "$src" checkout -q --force --detach "$commit"
 git -C "$src" clean -q -d -f -x -e /build-linux/ -e /build-windows/ -e /build-web/
-# Stamps for reproducible archives: every file gets the commit's time.
+# Stamps for reproducible archives: every file gets the commit's time, and so does the link time
+# the Windows linker writes into vesk.exe (it reads SOURCE_DATE_EPOCH).
 stamp=$(git -C "$src" log -1 --format=%ct "$commit")
+export SOURCE_DATE_EPOCH=$stamp
 
 # ---- Builds -------------------------------------------------------------------------------------
 say "building the Linux executables"
@@ -64,6 +66,8 @@ say "building the Windows executable"
 cmake -S "$src" -B "$src/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF \
     -DVESK_SONG_FILE="$src/build-linux/data/song.xm" >/dev/null
+# Linked afresh every time: a build kept from another commit would keep that commit's link time.
+rm -f "$src/build-windows/bin/vesk.exe"
 cmake --build "$src/build-windows" -j "$jobs" --target vesk
 exe=$src/build-windows/bin/vesk.exe
 
