@@ -20,6 +20,8 @@ packages=(
   xmp openmpt123
   # the Windows build and its tests
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest
+  # the release archives (tools/release.sh)
+  zip unzip
 )
 
 missing=()

@@ -51,6 +51,16 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(*o.randSeed, 7u);
     EXPECT_EQ(*o.sceneRandSeed, 4294967295u);
     EXPECT_EQ(o.stage, LabStage::Final);
+    EXPECT_EQ(o.background, LabBackground::White);
+
+    ASSERT_TRUE(parse({"--scene", "lathe", "--background", "black", "--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.background, LabBackground::Black);
+    ASSERT_TRUE(parse({"--scene", "lathe", "--background", "white", "--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.background, LabBackground::White);
+    EXPECT_FALSE(o.boundTextureSet.has_value());
+    ASSERT_TRUE(parse({"--scene", "lathe", "--bound-texture", "4:7", "--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(*o.boundTextureSet, 4);
+    EXPECT_EQ(*o.boundTextureIndex, 7);
 
     ASSERT_TRUE(parse({"--scene", "zoom", "--progress", "0.3", "--out", "d"}, &o, &error));
     EXPECT_FLOAT_EQ(o.progressFrom, 0.3f);
@@ -76,6 +86,14 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         {"--scene", "solids", "--out", "d", "--run-seeds", "1,-2,3"},
         {"--scene", "solids", "--out", "d", "--run-seeds", "1,32768,3"},  // beyond what rand() gives
         {"--scene", "solids", "--out", "d", "--stage", "post"},
+        {"--scene", "solids", "--out", "d", "--background", "grey"},
+        {"--scene", "solids", "--out", "d", "--background", "Black"},
+        {"--out", "d", "--background", "black"},    // the lab's option without --scene
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "3:0"},  // set 3 is never uploaded
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "5:0"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0:8"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0"},
+        {"--scene", "lathe", "--out", "d", "--bound-texture", "0:"},
         {"--scene", "solids", "--out", "d", "--progress", "a:b"},
         {"--out", "d", "--bogus", "1"},
         {"--out", "d", "stray"},

@@ -3,6 +3,7 @@
 #include "app/director_plan.h"
 #include "app/startup_seeds.h"
 #include "state/app_state.h"
+#include "tests/support/lab_checks.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scene_lab.h"
 
@@ -203,6 +204,7 @@ TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
         {{"--seconds", "1", "--mp4", (dir.path / "a.mp4").string()}, "/nonexistent", 1, "ffmpeg"},
         {{"--seconds", "1", "--size", "161x120", "--mp4", (dir.path / "a.mp4").string()}, nullptr, 1, "even"},
         {{"--scene", "no-such-scene", "--out", dir.path.string()}, nullptr, 2, "path-sprites"},
+        {{"--scene", "lathe", "--background", "grey", "--out", dir.path.string()}, nullptr, 2, "--background"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = capture(c.args, c.path);
@@ -290,6 +292,56 @@ TEST(SceneLab, FinalStageIsTheWindowAfterThePasses) {
     ASSERT_EQ(run.frames.size(), 1u);
     EXPECT_EQ(run.frames[0].width, 320);
     EXPECT_EQ(run.frames[0].height, 240);
+}
+
+// The additive scenes add light to what is under them: over the white clear they stay white, over
+// black they show, in the first frame and in the next one drawn over it. White, the default, is
+// exactly the lab's output without the option.
+TEST(SceneLab, BlackBackgroundShowsAnAdditiveScene) {
+    const std::vector<std::string> args{"--frames", "2", "--progress", "0.5", "--order-seeds", "7,21,40"};
+    const auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), args.begin(), args.end());
+        return test::runSceneLab("ring-tunnel", extra);
+    };
+    const test::LabRun plain = with({});
+    const test::LabRun white = with({"--background", "white"});
+    const test::LabRun black = with({"--background", "black"});
+    for (const test::LabRun* run : {&plain, &white, &black}) {
+        ASSERT_EQ(run->exitStatus, 0) << run->output;
+        ASSERT_EQ(run->frames.size(), 2u) << run->output;
+    }
+    for (size_t f = 0; f < 2; ++f) {
+        EXPECT_EQ(plain.frames[f].rgba, white.frames[f].rgba) << "frame " << f;
+        EXPECT_EQ(test::countPixels(plain.frames[f].rgba, [](const uint8_t* p) { return !test::isWhite(p); }), 0);
+        const std::vector<uint8_t>& shown = black.frames[f].rgba;
+        const int pixels = static_cast<int>(shown.size() / 4);
+        const int unlit = test::countPixels(shown, [](const uint8_t* p) { return p[0] + p[1] + p[2] == 0; });
+        const int bright = test::countPixels(shown, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 96; });
+        EXPECT_GT(unlit, pixels / 100) << "frame " << f << ": the black background is not left anywhere";
+        EXPECT_GT(bright, pixels / 100) << "frame " << f << ": the scene drew nearly nothing";
+        EXPECT_LT(test::countPixels(shown, test::isWhite), pixels / 2) << "frame " << f;
+    }
+}
+
+// The lathe reflects whatever texture is bound when it draws: in the show the background scene's,
+// in the lab the one --bound-texture names. At row 6 the object is turned into view.
+TEST(SceneLab, TheLatheReflectsTheBoundTexture) {
+    const auto lathe = [](const char* texture) {
+        return test::runSceneLab("lathe", {"--row", "6", "--background", "black", "--bound-texture", texture});
+    };
+    const test::LabRun first = lathe("0:0");
+    const test::LabRun other = lathe("4:1");
+    for (const test::LabRun* run : {&first, &other}) {
+        ASSERT_EQ(run->exitStatus, 0) << run->output;
+        ASSERT_EQ(run->frames.size(), 1u) << run->output;
+        const std::vector<uint8_t>& rgba = run->frames[0].rgba;
+        // Translucent violet over the reflection: lit, and bluer than green.
+        const int lit = test::countPixels(rgba, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 96; });
+        const int violet = test::countPixels(rgba, [](const uint8_t* p) { return p[2] > p[1] + 4 && p[0] > p[1]; });
+        EXPECT_GT(lit, static_cast<int>(rgba.size() / 4 / 50));
+        EXPECT_GT(violet, lit / 2);
+    }
+    EXPECT_NE(first.frames[0].rgba, other.frames[0].rgba) << "the bound texture is not what the lathe reflects";
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ const char* captureUsage() {
     return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] (--out DIR | --mp4 FILE)\n"
            "       vesk-capture --scene NAME [--frames N] [--fps F] [--progress A[:B]] [--order O] [--row R]\n"
            "                    [--order-seeds A,B,C] [--run-seeds A,B,C] [--rand-seed N] [--scene-rand-seed N]\n"
-           "                    [--stage scene|final] [--size WxH] --out DIR\n";
+           "                    [--stage scene|final] [--background white|black] [--bound-texture S:I] [--size WxH]\n"
+           "                    --out DIR\n";
 }
 
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* options, std::string* error) {
@@ -129,6 +130,25 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             } else {
                 return bad("not scene or final");
             }
+            sawLabOnly = true;
+        } else if (arg == "--background") {
+            if (std::strcmp(value, "white") == 0) {
+                o.background = LabBackground::White;
+            } else if (std::strcmp(value, "black") == 0) {
+                o.background = LabBackground::Black;
+            } else {
+                return bad("not white or black");
+            }
+            sawLabOnly = true;
+        } else if (arg == "--bound-texture") {
+            // Sets 0, 1, 2 and 4 are uploaded; set 3 never is.
+            const char* colon = std::strchr(value, ':');
+            int64_t set = 0, index = 0;
+            if (!colon || !parseInt(std::string(value, colon).c_str(), 0, 4, &set) || set == 3 ||
+                !parseInt(colon + 1, 0, 7, &index))
+                return bad("not SET:INDEX with SET 0, 1, 2 or 4 and INDEX 0 to 7");
+            o.boundTextureSet = static_cast<int>(set);
+            o.boundTextureIndex = static_cast<int>(index);
             sawLabOnly = true;
         } else {
             *error = "vesk-capture: " + arg + ": unknown option";

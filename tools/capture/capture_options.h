@@ -9,6 +9,9 @@ namespace vesk::capture {
 
 enum class LabStage { Scene, Final };
 
+// The colour the lab clears to. White is the show's own clear; additive scenes only show on black.
+enum class LabBackground { White, Black };
+
 struct CaptureOptions {
     // Both modes.
     int64_t seed = 1;  // the calendar seconds of the start-up draws and of the first row's reseed
@@ -29,6 +32,10 @@ struct CaptureOptions {
     std::optional<int32_t> orderSeeds[3], runSeeds[3];
     std::optional<uint32_t> randSeed, sceneRandSeed;
     LabStage stage = LabStage::Scene;
+    LabBackground background = LabBackground::White;
+    // --bound-texture S:I: texture I of texture set S bound before each frame's draw, as the show's
+    // background scene leaves one bound for the foreground (the lathe reflects whatever is bound).
+    std::optional<int> boundTextureSet, boundTextureIndex;
 
     bool lab() const { return !scene.empty(); }
 };

@@ -15,6 +15,7 @@
 #include "scenes/scene_catalogue.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
+#include "texgen/texture.h"
 #include "tools/capture/driven_clock.h"
 #include "tools/capture/frame_png.h"
 #include "tools/capture/offscreen_gl.h"
@@ -75,6 +76,9 @@ int runSceneLab(const CaptureOptions& options) {
     if (options.randSeed) csrand(*options.randSeed);
     if (options.sceneRandSeed) setRandomSeed(*options.sceneRandSeed);
     startDrivenClock(&appState.frameClock, options.fps);
+    // The loading sequence leaves the show's white clear colour set; the scene target's first-frame
+    // clear and the window's clear take black instead when asked, so additive scenes show.
+    if (options.background == LabBackground::Black) glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
     const bool final = options.stage == LabStage::Final;
     const int readWidth = final ? options.width : kRenderTargetSize;
@@ -88,6 +92,10 @@ int runSceneLab(const CaptureOptions& options) {
         const int32_t nowMs = advanceFrameTime();
         bindSceneTarget(f == 0);
         if (scene == &SolidsScene::entry && f == 0) SolidsScene::newOrder(appState.orderSeed2);
+        if (options.boundTextureSet) {
+            const TextureSet& set = *appState.textureSets[*options.boundTextureSet];
+            glBindTexture(GL_TEXTURE_2D, set.textures[static_cast<size_t>(*options.boundTextureIndex)].glName);
+        }
         const float progress =
             options.progressFrom + (options.progressTo - options.progressFrom) * static_cast<float>(f) /
                                        static_cast<float>(std::max(1, options.frames - 1));
