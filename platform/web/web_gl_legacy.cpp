@@ -8,6 +8,16 @@
 #include <emscripten.h>
 
 extern "C" void* emscripten_GetProcAddress(const char* name);
+extern "C" void glGenerateMipmap(GLenum target);
+
+// The emulation has no gluBuild2DMipmaps: the base level, then WebGL's own chain (the show's
+// mipmapped textures are square powers of two). WebGL wants the internal format equal to `format`.
+extern "C" GLint gluBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                                   const void* data) {
+    glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, format, type, data);
+    glGenerateMipmap(target);
+    return 0;
+}
 
 namespace vesk::platform {
 

@@ -37,7 +37,7 @@ struct PageOptions {
 
 EM_JS(void, vesk_page_state, (const char* state), { Module.veskPage.state(UTF8ToString(state)); });
 EM_JS(void, vesk_page_log, (const char* line), { Module.veskPage.log(UTF8ToString(line)); });
-EM_JS(void, vesk_page_ended, (int status), { Module.veskPage.ended(status); });
+EM_JS(void, vesk_run_ended, (int status), { Module.veskPage.ended(status); });
 
 // A log line without its newline, as the page keeps them.
 void pageLog(const std::string& line) { vesk_page_log(line.substr(0, line.find('\n')).c_str()); }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     web::PageOptions options;
     if (!web::parseOptions(argc, argv, &options)) {
         web::fail("the page's query cannot be read");
-        web::vesk_page_ended(1);
+        web::vesk_run_ended(1);
         return 1;
     }
     int status = 0;
@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
         status = platform::runPresentation();
     }
     emscripten_html5_remove_all_event_listeners();
-    web::vesk_page_ended(status);
+    web::vesk_run_ended(status);
     return status;
 }
