@@ -130,7 +130,10 @@ void useProgramObject(GLuint program) {
     }
     flushBatch(c);
     c.userProgram = program;
-    glUseProgram(program ? program : c.fixedProgram);
+    if (program != 0) {
+        glUseProgram(program);
+        c.programInUse = program;
+    }
 }
 
 GLint getUniformLocation(GLuint program, const char* name) { return glGetUniformLocation(program, name); }

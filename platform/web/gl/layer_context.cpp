@@ -37,23 +37,27 @@ const char* const kFixedVertexSource =
 
 const char* const kFixedFragmentSource =
     "precision highp float;\n"
+    "#ifdef TEXTURING\n"
     "uniform sampler2D uTexture;\n"
-    "uniform bool uTexturing;\n"
+    "#endif\n"
     "uniform vec4 uFogColour;\n"
     "varying vec4 vColour;\n"
     "varying vec2 vTexCoord;\n"
     "varying vec3 vFogEdge;\n"
     "void main() {\n"
     "  vec4 colour = vColour;\n"
-    "  if (uTexturing) colour *= texture2D(uTexture, vTexCoord);\n"
+    "#ifdef TEXTURING\n"
+    "  colour *= texture2D(uTexture, vTexCoord);\n"
+    "#endif\n"
     "  colour.rgb = mix(uFogColour.rgb, colour.rgb, vFogEdge.x);\n"
     "  colour.a *= clamp(vFogEdge.z - abs(vFogEdge.y), 0.0, 1.0);\n"
     "  gl_FragColor = colour;\n"
     "}\n";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* prefix, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {prefix, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -104,14 +108,14 @@ void flushBatch(LayerContext& c) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(BatchVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     if (c.userProgram == 0) {
-        const int texturing = c.texture2D[0] ? 1 : 0;
-        if (texturing != c.texturingSet) {
-            glUniform1i(c.texturingLocation, texturing);
-            c.texturingSet = texturing;
+        LayerContext::FixedProgram& fixed = c.fixedPrograms[c.texture2D[0] ? 1 : 0];
+        if (c.programInUse != fixed.program) {
+            glUseProgram(fixed.program);
+            c.programInUse = fixed.program;
         }
-        if (std::memcmp(c.fogColour, c.fogColourSet, sizeof c.fogColour) != 0) {
-            glUniform4fv(c.fogColourLocation, 1, c.fogColour);
-            std::memcpy(c.fogColourSet, c.fogColour, sizeof c.fogColour);
+        if (std::memcmp(c.fogColour, fixed.fogColourSet, sizeof c.fogColour) != 0) {
+            glUniform4fv(fixed.fogColourLocation, 1, c.fogColour);
+            std::memcpy(fixed.fogColourSet, c.fogColour, sizeof c.fogColour);
         }
     }
     glDrawArrays(drawMode(c.batch.kind), 0, GLsizei(vertices.size()));
@@ -132,23 +136,27 @@ bool attachContext(int width, int height, std::string* missing) {
         if (missing) *missing = "WebGL 2";
         return false;
     }
-    const GLuint vertexShader = compile(GL_VERTEX_SHADER, kFixedVertexSource);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, kFixedFragmentSource);
-    c.fixedProgram = glCreateProgram();
-    glAttachShader(c.fixedProgram, vertexShader);
-    glAttachShader(c.fixedProgram, fragmentShader);
-    bindLayerAttributes(c.fixedProgram);
-    glLinkProgram(c.fixedProgram);
-    GLint linked = 0;
-    glGetProgramiv(c.fixedProgram, GL_LINK_STATUS, &linked);
-    if (!vertexShader || !fragmentShader || !linked) {
-        if (missing) *missing = "the fixed-function shader program";
-        return false;
+    for (int textured = 0; textured < 2; ++textured) {
+        const GLuint vertexShader = compile(GL_VERTEX_SHADER, "", kFixedVertexSource);
+        const GLuint fragmentShader =
+            compile(GL_FRAGMENT_SHADER, textured ? "#define TEXTURING\n" : "", kFixedFragmentSource);
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vertexShader);
+        glAttachShader(program, fragmentShader);
+        bindLayerAttributes(program);
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!vertexShader || !fragmentShader || !linked) {
+            if (missing) *missing = "the fixed-function shader program";
+            return false;
+        }
+        glUseProgram(program);
+        if (textured) glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        c.fixedPrograms[textured].program = program;
+        c.fixedPrograms[textured].fogColourLocation = glGetUniformLocation(program, "uFogColour");
+        c.programInUse = program;
     }
-    glUseProgram(c.fixedProgram);
-    glUniform1i(glGetUniformLocation(c.fixedProgram, "uTexture"), 0);
-    c.texturingLocation = glGetUniformLocation(c.fixedProgram, "uTexturing");
-    c.fogColourLocation = glGetUniformLocation(c.fixedProgram, "uFogColour");
 
     glGenVertexArrays(1, &c.vertexArray);
     glGenBuffers(1, &c.vertexBuffer);

@@ -25,12 +25,18 @@ struct LayerContext {
     bool textureGenS = false, textureGenT = false;
     unsigned textureGenModeS = 0x2400, textureGenModeT = 0x2400;  // GL_EYE_LINEAR
 
-    // WebGL objects of the fixed path.
+    // WebGL objects of the fixed path: a program without texturing and one with it. The untextured one
+    // has no sampler at all, so drawing into a texture that is still bound is no feedback loop to WebGL
+    // (the show draws untextured into the scene target while that target is bound from the last pass).
+    struct FixedProgram {
+        unsigned program = 0;
+        int fogColourLocation = -1;
+        float fogColourSet[4] = {-1, -1, -1, -1};
+    };
     bool attached = false;
-    unsigned fixedProgram = 0, vertexBuffer = 0, vertexArray = 0;
-    int texturingLocation = -1, fogColourLocation = -1;
-    int texturingSet = -1;
-    float fogColourSet[4] = {-1, -1, -1, -1};
+    FixedProgram fixedPrograms[2];  // [0] untextured, [1] textured
+    unsigned vertexBuffer = 0, vertexArray = 0;
+    unsigned programInUse = 0;  // the WebGL program bound now
 
     // State mirrored so that repeating a value does not split the batch.
     unsigned userProgram = 0;  // the show's program in use, 0 for the fixed path

@@ -207,21 +207,22 @@ void sphereMap() {
     glDisable(GL_TEXTURE_GEN_T);
 }
 
-// A horizontal and a vertical white line of the given width, crossing off centre.
+// A horizontal and a vertical white line of the given width, crossing off centre: the horizontal one
+// at window row 16.25, the vertical one at window column 48.25, away from pixel edges and centres.
 void wideLines(float width) {
     glLineWidth(width);
     glColor3f(1.0f, 1.0f, 1.0f);
     glBegin(GL_LINES);
-    glVertex2f(-0.9f, -0.5f);
-    glVertex2f(0.9f, -0.5f);
-    glVertex2f(0.5f, -0.9f);
-    glVertex2f(0.5f, 0.9f);
+    glVertex2f(-0.9f, -0.4921875f);
+    glVertex2f(0.9f, -0.4921875f);
+    glVertex2f(0.5078125f, -0.9f);
+    glVertex2f(0.5078125f, 0.9f);
     glEnd();
 }
 
-// A smoothed 3-pixel line, blended: its edges fade instead of stopping.
-void smoothLine() {
-    glEnable(GL_LINE_SMOOTH);
+// A 3-pixel line, blended, smoothed or not: smoothed, its edges fade instead of stopping.
+void smoothLine(bool smooth) {
+    if (smooth) glEnable(GL_LINE_SMOOTH);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -407,7 +408,7 @@ EMSCRIPTEN_KEEPALIVE int vesk_test_run(const char* name, float parameter) {
     else if (n == "mipmaps") mipmaps();
     else if (n == "sphere_map") sphereMap();
     else if (n == "wide_lines") wideLines(parameter);
-    else if (n == "smooth_line") smoothLine();
+    else if (n == "smooth_line") smoothLine(parameter != 0.0f);
     else if (n == "polygon_mode_line") polygonModeLine();
     else if (n == "fog") fog();
     else if (n == "depth24") result = depth24();
@@ -490,6 +491,12 @@ EMSCRIPTEN_KEEPALIVE int vesk_test_show_program(const char* vertexSource, const 
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return 1;
 }
+
+EMSCRIPTEN_KEEPALIVE int vesk_test_has_entry(const char* name) {
+    return vesk::webgl::procAddress(name) != nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int vesk_test_has_extension(const char* name) { return vesk::webgl::hasExtension(name); }
 
 EMSCRIPTEN_KEEPALIVE const char* vesk_test_log() { return lastLog.c_str(); }
 
