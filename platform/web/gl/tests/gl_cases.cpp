@@ -366,7 +366,13 @@ int errors(int which) {
     case 3: glBegin(GL_QUADS); glEnable(GL_BLEND); glEnd(); break;  // state change inside a block
     case 4: glEnd(); break;                                    // no block open
     case 5: glPopMatrix(); break;                              // nothing pushed
-    case 6: glTexParameteri(GL_TEXTURE_2D, 0x1234, 0); break;  // WebGL's own refusal
+    case 6: {  // WebGL's own refusal of a parameter name, passed through
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, 0x1234, 0);
+        break;
+    }
     case 7: glBegin(0x1234); break;                            // not a primitive
     }
     const int first = int(glGetError());
