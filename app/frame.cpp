@@ -30,8 +30,15 @@ FrameRecord drawFrameContents(int order, int row) {
     return record;
 }
 
+namespace {
+FrameObserver frameObserver = nullptr;
+}  // namespace
+
+void observeFrames(FrameObserver observer) { frameObserver = observer; }
+
 void drawFrame(int order, int row) {
-    drawFrameContents(order, row);
+    const FrameRecord record = drawFrameContents(order, row);
+    if (frameObserver) frameObserver(order, row, record);
     platform::swapBuffers(appState.window);
 }
 
