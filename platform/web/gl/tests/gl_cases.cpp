@@ -4,6 +4,7 @@
 #include "platform/gl.h"
 #include "platform/gl_extensions.h"
 #include "platform/web/gl/web_gl.h"
+#include "bench/web_gl/block_streams.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -503,6 +504,47 @@ EMSCRIPTEN_KEEPALIVE int vesk_test_has_entry(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE int vesk_test_has_extension(const char* name) { return vesk::webgl::hasExtension(name); }
+
+// Times one of the show's heaviest block streams into a 1024x1024 target like the scene target:
+// [0] milliseconds to send the blocks through the layer, [1] to send and draw them (flush, glFinish
+// and a one-pixel read), [2] the WebGL draws one sending took; means over `repeats`.
+EMSCRIPTEN_KEEPALIVE const double* vesk_test_bench(int stream, int repeats) {
+    static double result[3];
+    reset();
+    const auto which = static_cast<vesk::bench::BlockStream>(stream);
+    GLuint fbo = 0, depth = 0, colour = 0;
+    ext.glGenFramebuffersEXT(1, &fbo);
+    ext.glGenRenderbuffersEXT(1, &depth);
+    ext.glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+    ext.glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, 1024, 1024);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, 1024, 1024, 0, GL_RGB, GL_FLOAT, nullptr);
+    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colour, 0);
+    ext.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+    const unsigned texture = vesk::bench::makeSpriteTexture();
+    vesk::bench::beginStream(which, 1024, 1024, texture);
+    unsigned char pixel[4];
+    double sendMs = 0.0, drawMs = 0.0;
+    const unsigned drawsBefore = vesk::webgl::drawCallCount();
+    for (int i = 0; i < repeats; ++i) {
+        const double start = emscripten_get_now();
+        vesk::bench::sendStream(which);
+        const double sent = emscripten_get_now();
+        vesk::webgl::flush();
+        glFinish();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        const double drawn = emscripten_get_now();
+        sendMs += sent - start;
+        drawMs += drawn - start;
+    }
+    result[0] = sendMs / repeats;
+    result[1] = drawMs / repeats;
+    result[2] = double(vesk::webgl::drawCallCount() - drawsBefore) / repeats;
+    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    return result;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vesk_test_log() { return lastLog.c_str(); }
 
