@@ -47,8 +47,12 @@ void getRenderbufferParameteriv(GLenum target, GLenum pname, GLint* params) {
 }
 GLboolean isFramebuffer(GLuint f) { return glIsFramebuffer(f); }
 void bindFramebuffer(GLenum target, GLuint f) {
-    flushBatch(layer());
+    LayerContext& c = layer();
+    flushBatch(c);
     glBindFramebuffer(target, f);
+    c.boundFramebuffer = f;
+    const auto colour = c.framebufferColour.find(f);
+    c.drawTarget = f != 0 && colour != c.framebufferColour.end() ? colour->second : 0;
 }
 void deleteFramebuffers(GLsizei n, const GLuint* f) {
     flushBatch(layer());
@@ -59,8 +63,13 @@ GLenum checkFramebufferStatus(GLenum target) { return glCheckFramebufferStatus(t
 // WebGL has no one- or three-dimensional textures to attach.
 void framebufferTexture1D(GLenum, GLenum, GLenum, GLuint, GLint) { raiseError(layer(), GL_INVALID_OPERATION); }
 void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
-    flushBatch(layer());
+    LayerContext& c = layer();
+    flushBatch(c);
     glFramebufferTexture2D(target, attachment, textarget, texture, level);
+    if (attachment == GL_COLOR_ATTACHMENT0 && c.boundFramebuffer != 0) {
+        c.framebufferColour[c.boundFramebuffer] = texture;
+        c.drawTarget = texture;
+    }
 }
 void framebufferTexture3D(GLenum, GLenum, GLenum, GLuint, GLint, GLint) {
     raiseError(layer(), GL_INVALID_OPERATION);

@@ -486,6 +486,7 @@ void vesk_glTexImage2D(unsigned target, int level, int internalFormat, int width
     LayerContext& c = layer();
     if (refusedInsideBlock(c)) return;
     flushBatch(c);
+    if (target == GL_TEXTURE_2D && level == 0) c.textureSizes[c.boundTexture[c.activeUnit]] = {width, height};
     const GLenum sized = sizedFormat(internalFormat);
     if (sized == 0 || border != 0) {
         // Not a layout the show uses: handed on as it is, WebGL reports what it refuses.

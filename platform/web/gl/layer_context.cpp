@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace vesk::webgl {
 namespace {
@@ -66,6 +67,57 @@ GLuint compile(GLenum type, const char* prefix, const char* source) {
 
 void flushHook(void* target) { flushBatch(*static_cast<LayerContext*>(target)); }
 
+// A draw that samples the texture it draws into (the cards and discs texture themselves with the scene
+// picture while drawing over it) is a feedback loop WebGL refuses outright, where GL 1.1 reads the
+// picture as it stood. The layer samples a copy of the target taken just before the draw instead.
+// Returns the texture units switched to the copy.
+unsigned useFeedbackCopy(LayerContext& c) {
+    if (c.drawTarget == 0) return 0;
+    const int sampledUnits = c.userProgram != 0 ? 2 : (c.texture2D[0] ? 1 : 0);
+    unsigned switched = 0;
+    for (int unit = 0; unit < sampledUnits; ++unit)
+        if (c.boundTexture[unit] == c.drawTarget) switched |= 1u << unit;
+    if (switched == 0) return 0;
+
+    int width = c.stage.viewport[2], height = c.stage.viewport[3];
+    const auto size = c.textureSizes.find(c.drawTarget);
+    if (size != c.textureSizes.end()) std::tie(width, height) = size->second;
+    const int firstUnit = (switched & 1u) ? 0 : 1;
+    glActiveTexture(GL_TEXTURE0 + GLenum(firstUnit));
+    GLint magFilter = GL_LINEAR, wrapS = GL_CLAMP_TO_EDGE, wrapT = GL_CLAMP_TO_EDGE;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    if (c.feedbackCopy == 0) glGenTextures(1, &c.feedbackCopy);
+    glBindTexture(GL_TEXTURE_2D, c.feedbackCopy);
+    if (c.feedbackCopySize[0] != width || c.feedbackCopySize[1] != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        c.feedbackCopySize[0] = width;
+        c.feedbackCopySize[1] = height;
+    }
+    // The copy has one level: its minification filter is the magnification one, without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    if (switched == 3u) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, c.feedbackCopy);
+    }
+    glActiveTexture(GL_TEXTURE0 + c.activeUnit);
+    return switched;
+}
+
+void restoreAfterFeedbackCopy(LayerContext& c, unsigned switched) {
+    for (unsigned unit = 0; unit < 2; ++unit) {
+        if (!(switched & (1u << unit))) continue;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, c.boundTexture[unit]);
+    }
+    glActiveTexture(GL_TEXTURE0 + c.activeUnit);
+}
+
 GLenum drawMode(DrawKind kind) {
     switch (kind) {
     case DrawKind::Lines: return GL_LINES;
@@ -118,7 +170,9 @@ void flushBatch(LayerContext& c) {
             std::memcpy(fixed.fogColourSet, c.fogColour, sizeof c.fogColour);
         }
     }
+    const unsigned switched = useFeedbackCopy(c);
     glDrawArrays(drawMode(c.batch.kind), 0, GLsizei(vertices.size()));
+    if (switched) restoreAfterFeedbackCopy(c, switched);
     ++c.drawCount;
     vertices.clear();
 }

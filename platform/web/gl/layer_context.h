@@ -51,6 +51,14 @@ struct LayerContext {
     float fogColour[4] = {0, 0, 0, 0};
     int unpackAlignment = 4;
 
+    // The texture the bound framebuffer draws into (0 for the canvas), and what sampling it needs.
+    unsigned boundFramebuffer = 0;
+    unsigned drawTarget = 0;
+    std::unordered_map<unsigned, unsigned> framebufferColour;  // framebuffer -> its colour texture
+    std::unordered_map<unsigned, std::pair<int, int>> textureSizes;  // texture -> level 0 size
+    unsigned feedbackCopy = 0;  // the picture of the target as it was before a draw that samples it
+    int feedbackCopySize[2] = {0, 0};
+
     unsigned drawCount = 0;
     std::unordered_map<unsigned, unsigned> shaderTypes;    // shader name -> GL_VERTEX_SHADER / GL_FRAGMENT_SHADER
     std::unordered_map<unsigned, bool> programLinked;

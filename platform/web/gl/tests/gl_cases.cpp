@@ -328,6 +328,42 @@ int depth24() {
     return status;
 }
 
+// Drawing into a texture while sampling it, as the cards and discs do with the scene picture: red on
+// the left half of a 64x64 target, then the left half copied onto the right half by a textured quad
+// sampling the target itself; the target is then shown on the canvas.
+void feedback() {
+    GLuint fbo = 0, target = 0;
+    ext.glGenFramebuffersEXT(1, &fbo);
+    glGenTextures(1, &target);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, kSize, kSize, 0, GL_RGB, GL_FLOAT, nullptr);
+    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, target, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    quad(-1.0f, -1.0f, 0.0f, 1.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, -1.0f);
+    glTexCoord2f(0.5f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(0.5f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBegin(GL_QUADS);
+    quad(-1.0f, -1.0f, 1.0f, 1.0f);
+    glEnd();
+}
+
 // Blocks of one quad each in a 10x10 grid with their own colour; with `split` set the blend function
 // is set again to another value every tenth block, with `flushEach` the layer is flushed after every
 // block. Returns the draws the layer issued for the grid.
@@ -418,6 +454,7 @@ EMSCRIPTEN_KEEPALIVE int vesk_test_run(const char* name, float parameter) {
     else if (n == "smooth_line") smoothLine(parameter != 0.0f);
     else if (n == "polygon_mode_line") polygonModeLine();
     else if (n == "fog") fog();
+    else if (n == "feedback") feedback();
     else if (n == "depth24") result = depth24();
     else if (n == "batching") result = batching(parameter == 1.0f || parameter == 3.0f, parameter >= 2.0f);
     else if (n == "errors") return errors(int(parameter));

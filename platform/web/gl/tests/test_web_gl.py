@@ -243,6 +243,14 @@ class LayerTest(unittest.TestCase):
         self.assertColourNear(picture[32][16], (255, 128, 128, 255), 3, "fogged half")
         self.assertEqual(picture[32][48][:3], (255, 255, 255), "unfogged half")
 
+    # A draw that samples its own target reads the picture as it stood (WebGL alone refuses the draw).
+    def test_drawing_into_a_sampled_target(self):
+        run("feedback")
+        picture = canvas()
+        for x in (8, 24, 40, 56):
+            self.assertEqual(picture[32][x][:3], (255, 0, 0), "pixel (%d, 32)" % x)
+        self.assertEqual(driver.execute_script("return Module.ccall('vesk_test_gl_error', 'number', [], [])"), 0)
+
     # 5: the hints the show gives are accepted; the layer's refusals and WebGL's own errors are reported.
     def test_gl_errors(self):
         expected = {0: 0, 1: GL_INVALID_ENUM, 2: GL_INVALID_ENUM, 3: GL_INVALID_OPERATION,
