@@ -119,6 +119,18 @@ class FormTest(PageCase):
         self.assertIn("1024x768", b.js("return document.getElementById('line').textContent;"))
 
 
+class NoWebGLTest(PageCase):
+    def setUp(self):
+        self.browser = Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"])
+        self.addCleanup(self.browser.close)
+
+    def test_a_page_without_webgl_says_so_in_the_native_words(self):
+        b = self.browser
+        self.open("?run=1024x768")
+        b.wait_state("ended", 60)
+        self.assertIn("the OpenGL context could not be created", b.js("return document.getElementById('line').textContent;"))
+
+
 class ShowTest(PageCase):
     def test_run_shows_the_loading_bar_filling_then_a_moving_picture_with_sound_until_escape(self):
         b = self.browser
