@@ -43,6 +43,8 @@ def page_figures(page, seed):
         log = browser.js("return window.veskLog;")
         times = browser.js("return window.veskTimes;")
         audio = browser.js("return window.veskAudio && [window.veskAudio.underruns, window.veskAudio.callbacks];")
+        line = browser.js("return document.getElementById('line').textContent;")
+        errors = [e["message"] for e in browser.take_console() if e.get("level") == "SEVERE"]
     finally:
         browser.close()
         server.close()
@@ -55,6 +57,8 @@ def page_figures(page, seed):
         "loading_ms": times["show"] - times["loading"],
         "underruns": audio[0] if audio else None,
         "audio_callbacks": audio[1] if audio else None,
+        "end_line": line,
+        "console_errors": errors,
     }
 
 
