@@ -21,7 +21,7 @@ packages=(
   # the Windows build and its tests
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest
   # the web build and its tests in headless Chromium
-  emscripten chromium chromium-driver python3-selenium
+  emscripten chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -22,8 +22,9 @@ struct PcmDevice {
 
 namespace {
 
-// 8192 frames a callback (186 ms, double-buffered by the browser): the main thread may be busy
-// with a frame for well over 100 ms without starving the output.
+// 16384 frames a callback (371 ms, the most Web Audio allows): the main thread may be busy with a
+// frame for well over 100 ms without starving the output. The heard position does not lag by it:
+// it comes from the context's clock, not from what was handed out.
 EM_JS(int, vesk_audio_open, (int framesPerSecond), {
     var audio = Module.veskPage.audio;
     if (!audio || !audio.context || audio.context.state !== 'running') return 0;
@@ -34,7 +35,7 @@ EM_JS(int, vesk_audio_open, (int framesPerSecond), {
 EM_JS(void, vesk_audio_play, (const int16_t* frames, int frameCount), {
     var audio = Module.veskPage.audio;
     var context = audio.context;
-    var bufferFrames = 8192;
+    var bufferFrames = 16384;
     var node = context.createScriptProcessor(bufferFrames, 0, 2);
     var first = frames >> 1;
     audio.fed = 0;          // frames handed to the output since playback started

@@ -35,7 +35,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_TRUE;  // the page's picture can be read between frames
-    attributes.majorVersion = 1;
+    attributes.majorVersion = 2;  // the GL layer beneath the platform line draws with WebGL 2
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = EM_TRUE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);

@@ -47,11 +47,11 @@ class PageServer:
 class Browser:
     """Headless Chromium with a fresh profile, its console kept."""
 
-    def __init__(self, width=1280, height=1000):
+    def __init__(self, width=1280, height=1000, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="vesk-chromium-")
         options = Options()
         options.binary_location = "/usr/bin/chromium"
-        for flag in CHROMIUM_FLAGS:
+        for flag in CHROMIUM_FLAGS + list(extra_flags):
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.profile}")
         options.add_argument(f"--window-size={width},{height}")

@@ -44,17 +44,30 @@ def share_within(a, b, tolerance):
     return sum(histogram[: tolerance + 1]) / (a.width * a.height)
 
 
-def loading_bar_length(image):
-    """The length, in canvas pixels, of the loading screen's black bar across its middle; None when the
-    picture is not the loading screen (a white screen with a dark horizontal line)."""
-    grey = image.convert("L")
-    width, height = grey.size
-    corner = grey.getpixel((width - 1, 0))
-    if corner < 240:
-        return None
-    middle = height // 2
-    dark = [x for x in range(width) if min(grey.getpixel((x, y)) for y in range(middle - 3, middle + 3)) < 64]
-    return (max(dark) + 1) if dark else 0
+# Installed before Run: samples the loading screen on every animation frame until the show starts.
+BAR_SAMPLER = """
+window.barLengths = [];
+const probe = document.createElement('canvas');
+(function sample() {
+  const c = document.getElementById('canvas');
+  if (window.veskState === 'loading' && c && c.style.visibility === 'visible') {
+    probe.width = c.width; probe.height = 6;
+    const g = probe.getContext('2d');
+    g.drawImage(c, 0, c.height / 2 - 3, c.width, 6, 0, 0, c.width, 6);
+    const rows = g.getImageData(0, 0, c.width, 6).data;
+    const corner = g.getImageData(c.width - 1, 0, 1, 1).data;
+    let length = 0;
+    for (let x = 0; x < c.width; x++) {
+      let darkest = 255;
+      for (let y = 0; y < 6; y++) darkest = Math.min(darkest, rows[4 * (y * c.width + x)]);
+      if (darkest < 64) length = x + 1;
+    }
+    const screenWhite = corner[0] > 240 && corner[1] > 240 && corner[2] > 240;
+    if (screenWhite && !window.barLengths.includes(length)) window.barLengths.push(length);
+  }
+  if (window.veskState !== 'show' && window.veskState !== 'ended') requestAnimationFrame(sample);
+})();
+"""
 
 
 def severe(entries):
@@ -106,6 +119,18 @@ class FormTest(PageCase):
         self.assertIn("1024x768", b.js("return document.getElementById('line').textContent;"))
 
 
+class NoWebGLTest(PageCase):
+    def setUp(self):
+        self.browser = Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"])
+        self.addCleanup(self.browser.close)
+
+    def test_a_page_without_webgl_says_so_in_the_native_words(self):
+        b = self.browser
+        self.open("?run=1024x768")
+        b.wait_state("ended", 60)
+        self.assertIn("the OpenGL context could not be created", b.js("return document.getElementById('line').textContent;"))
+
+
 class ShowTest(PageCase):
     def test_run_shows_the_loading_bar_filling_then_a_moving_picture_with_sound_until_escape(self):
         b = self.browser
@@ -113,19 +138,15 @@ class ShowTest(PageCase):
         b.wait_state("dialog", 60)
         b.wait_for(lambda: b.js("return getComputedStyle(document.getElementById('setup')).display") != "none",
                    60, "the form")
+        # The loading bar, seen filling: every animation frame while loading, the bar's length along the
+        # middle rows of the canvas (black on white), read through a small 2D copy of those rows.
+        b.js(BAR_SAMPLER)
         b.driver.find_element("id", "run").click()
-
-        # The loading bar, seen filling: at least two different lengths while loading.
-        lengths = set()
-        deadline = time.monotonic() + LOADING_TIMEOUT
-        while b.state() == "loading" and time.monotonic() < deadline:
-            if b.js("return !!document.getElementById('canvas') && document.getElementById('canvas').width > 300;"):
-                length = loading_bar_length(picture(b.canvas_png()))
-                if length is not None:
-                    lengths.add(length)
-            time.sleep(0.2)
-        b.wait_state("show", 30)
-        self.assertGreaterEqual(len(lengths), 2, f"bar lengths seen while loading: {sorted(lengths)}")
+        b.wait_state("show", LOADING_TIMEOUT)
+        lengths = set(b.js("return window.barLengths;"))
+        self.assertGreaterEqual(len(lengths), 3, f"bar lengths seen while loading: {sorted(lengths)}")
+        self.assertLess(min(lengths), 512, f"a bar less than half full: {sorted(lengths)}")
+        self.assertGreaterEqual(max(lengths), 1000, f"a full bar: {sorted(lengths)}")
         self.assertEqual(b.js("return [document.getElementById('canvas').width, "
                               "document.getElementById('canvas').height];"), [1024, 768])
 
