@@ -8,6 +8,8 @@ tools/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
+# Every CTest test, the web page's too (label web: the page is built with emscripten by its first
+# test, then driven in headless Chromium).
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The pure libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -31,10 +31,17 @@ FrameRecord drawFrameContents(int order, int row) {
     return record;
 }
 
+namespace {
+FrameObserver frameObserver = nullptr;
+}  // namespace
+
+void observeFrames(FrameObserver observer) { frameObserver = observer; }
+
 void drawFrame(int order, int row) {
     beginFrameTiming();
     const FrameRecord record = drawFrameContents(order, row);
     markFramePart(FramePart::Passes);
+    if (frameObserver) frameObserver(order, row, record);
     platform::swapBuffers(appState.window);
     endFrameTiming(order, row, record);
 }

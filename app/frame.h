@@ -22,7 +22,11 @@ struct FrameRecord {
 };
 FrameRecord drawFrameContents(int order, int row);
 
-// drawFrameContents, then the buffer swap.
+// drawFrameContents, then the buffer swap. An observer, when set, sees every frame's position and
+// record before its swap (the web page keeps its per-frame log through it).
 void drawFrame(int order, int row);
+
+using FrameObserver = void (*)(int order, int row, const FrameRecord& record);
+void observeFrames(FrameObserver observer);
 
 }  // namespace vesk

@@ -22,6 +22,8 @@ packages=(
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest
   # the release archives (tools/release.sh)
   zip unzip
+  # the web build and its tests in headless Chromium
+  emscripten chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "music/embedded_module.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
+#include "tools/capture/capture_log.h"
 #include "tools/capture/capture_timing.h"
 #include "tools/capture/driven_clock.h"
 #include "tools/capture/ffmpeg_pipe.h"
@@ -108,7 +109,7 @@ int runShowCapture(const CaptureOptions& options) {
             return fail(error);
         }
     }
-    if (log) std::fprintf(log.get(), "frame,nowMs,order,row,background,foreground,progress,postPassChoice,clear\n");
+    if (log) std::fputs(kCaptureLogHeader, log.get());
 
     ProgressBar progress(frameCount);
     int status = 0;
@@ -120,12 +121,7 @@ int runShowCapture(const CaptureOptions& options) {
         std::vector<uint8_t>* pixels = writer.takeBuffer();
         readPixels(options.width, options.height, pixels);
         writer.write(f, pixels);
-        if (log) {
-            const DirectorFrame& d = record.director;
-            std::fprintf(log.get(), "%lld,%d,%d,%d,%d,%d,%.6f,%d,%d\n", static_cast<long long>(f), record.nowMs,
-                         position.order, position.row, d.background, d.foreground, static_cast<double>(d.progress),
-                         appState.postPassChoice, d.clear ? 1 : 0);
-        }
+        if (log) std::fputs(captureLogLine(f, position.order, position.row, record, appState.postPassChoice).c_str(), log.get());
         platform::swapBuffers(appState.window);
         progress.update(f + 1);
     }

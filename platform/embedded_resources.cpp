@@ -1,4 +1,4 @@
-// The executable's resource table, filled at start-up by the sources that the build generates.
+// The resource table of the Linux and web builds, filled at start-up by the sources that the build generates.
 #include "platform/embedded_resources.h"
 #include "platform/platform.h"
 

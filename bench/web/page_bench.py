@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""The web page's figures (a benchmark, not a test): frame times of a whole real-time show at 1024x768
+in headless Chromium (median and slowest tenth, from the page's own log), the loading time from Run to
+the first frame, the sound's gaps, the transfer size (html + js + wasm, gzip), and beside them the
+native build's frame time for the same seed.
+
+    bench/web/page_bench.py [--page build-web/page] [--native build] [--seed N]
+
+The native figure is vesk-capture's wall time per frame for the same show on Mesa's llvmpipe with no
+window (PNG writing included): the native presentation keeps no per-frame log to read."""
+import argparse
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
+from page_harness import Browser, PageServer  # noqa: E402
+
+
+def gzip_size(directory):
+    total = 0
+    for name in ("index.html", "vesk.js", "vesk.wasm"):
+        with open(os.path.join(directory, name), "rb") as f:
+            total += len(gzip.compress(f.read(), 9))
+    return total
+
+
+def slowest_tenth(values):
+    ordered = sorted(values)
+    return ordered[int(len(ordered) * 0.9)] if ordered else 0
+
+
+def page_figures(page, seed):
+    server = PageServer(page)
+    browser = Browser()
+    try:
+        browser.driver.get(server.url(f"?seed={seed}&run=1024x768"))
+        browser.wait_for(lambda: browser.state() == "ended", 1800, "the end of the show")
+        log = browser.js("return window.veskLog;")
+        times = browser.js("return window.veskTimes;")
+        audio = browser.js("return window.veskAudio && [window.veskAudio.underruns, window.veskAudio.callbacks];")
+        line = browser.js("return document.getElementById('line').textContent;")
+        errors = [e["message"] for e in browser.take_console() if e.get("level") == "SEVERE"]
+    finally:
+        browser.close()
+        server.close()
+    now_ms = [int(line.split(",")[1]) for line in log[1:]]
+    frame_ms = [b - a for a, b in zip(now_ms, now_ms[1:])]
+    return {
+        "frames": len(now_ms),
+        "median_ms": statistics.median(frame_ms) if frame_ms else 0,
+        "slowest_tenth_ms": slowest_tenth(frame_ms),
+        "loading_ms": times["show"] - times["loading"],
+        "underruns": audio[0] if audio else None,
+        "audio_callbacks": audio[1] if audio else None,
+        "end_line": line,
+        "console_errors": errors,
+    }
+
+
+def native_figures(capture, seed):
+    with tempfile.TemporaryDirectory() as out:
+        log = os.path.join(out, "log.csv")
+        start = time.monotonic()
+        subprocess.run([capture, "--seed", str(seed), "--fps", "60", "--log", log, "--out", out], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        elapsed = time.monotonic() - start
+        with open(log) as f:
+            frames = sum(1 for _ in f) - 1
+    return {"frames": frames, "mean_ms_per_frame_with_loading": 1000 * elapsed / max(frames, 1)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", default="build-web/page")
+    parser.add_argument("--native", default="build")
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    print(f"transfer size (gzip): {gzip_size(args.page) / 1024:.1f} KiB")
+    web = page_figures(args.page, args.seed)
+    print("page, 1024x768, headless Chromium:", web)
+    native = native_figures(os.path.join(args.native, "bin", "vesk-capture"), args.seed)
+    print("native vesk-capture, 1024x768, llvmpipe:", native)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,13 @@
+// The GL beneath the platform line in the browser: whichever layer the build links answers these.
+#pragma once
+
+#include <string>
+
+namespace vesk::platform::web {
+
+// Called once the canvas's WebGL context is current; false with the name of what is missing.
+bool attachGL(int width, int height, std::string* missing);
+// Sends what the layer holds back to WebGL: before a frame is presented and before pixels are read.
+void flushGL();
+
+}  // namespace vesk::platform::web
