@@ -189,11 +189,10 @@ class CaptureTest(PageCase):
         work = os.environ["VESK_WORK_DIR"]
         os.makedirs(work, exist_ok=True)
         log = os.path.join(work, f"native_{seed}_{fps}.csv")
-        command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log]
+        out = out or os.path.join(work, f"frames_{seed}_{fps}")
+        command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log, "--out", out]
         if seconds is not None:
             command += ["--seconds", str(seconds)]
-        if out:
-            command += ["--out", out]
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
         with open(log) as f:
             return f.read().splitlines()
