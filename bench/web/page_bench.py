@@ -4,7 +4,7 @@ in headless Chromium (median and slowest tenth, from the page's own log), the lo
 the first frame, the sound's gaps, the transfer size (html + js + wasm, gzip), and beside them the
 native build's frame time for the same seed.
 
-    bench/web/page_bench.py [--page build-web/page] [--native build] [--seed N]
+    bench/web/page_bench.py [--page build-web/page] [--native build] [--seed N] [--native-seconds S]
 
 The native figure is vesk-capture's wall time per frame for the same show on Mesa's llvmpipe with no
 window (PNG writing included): the native presentation keeps no per-frame log to read."""
@@ -62,12 +62,14 @@ def page_figures(page, seed):
     }
 
 
-def native_figures(capture, seed):
+def native_figures(capture, seed, seconds):
     with tempfile.TemporaryDirectory() as out:
         log = os.path.join(out, "log.csv")
         start = time.monotonic()
-        subprocess.run([capture, "--seed", str(seed), "--fps", "60", "--log", log, "--out", out], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = [capture, "--seed", str(seed), "--fps", "60", "--log", log, "--out", out]
+        if seconds:
+            command += ["--seconds", str(seconds)]
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         elapsed = time.monotonic() - start
         with open(log) as f:
             frames = sum(1 for _ in f) - 1
@@ -79,11 +81,12 @@ def main():
     parser.add_argument("--page", default="build-web/page")
     parser.add_argument("--native", default="build")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--native-seconds", type=float, default=None, help="capture only this much natively")
     args = parser.parse_args()
     print(f"transfer size (gzip): {gzip_size(args.page) / 1024:.1f} KiB")
     web = page_figures(args.page, args.seed)
     print("page, 1024x768, headless Chromium:", web)
-    native = native_figures(os.path.join(args.native, "bin", "vesk-capture"), args.seed)
+    native = native_figures(os.path.join(args.native, "bin", "vesk-capture"), args.seed, args.native_seconds)
     print("native vesk-capture, 1024x768, llvmpipe:", native)
 
 

@@ -1,4 +1,4 @@
-// The GL beneath the platform line in the browser: whichever layer the build links answers these.
+// The GL beneath the platform line in the browser (the layer in gl/), as the window code calls it.
 #pragma once
 
 #include <string>

@@ -184,16 +184,29 @@ class ShowTest(PageCase):
         self.assertEqual(severe(b.take_console()), [], "console errors during the run")
 
 
+    def test_the_arrangements_end_ends_the_run_quietly(self):
+        # A real-time run to its end: the player ends the run from inside a frame (the finale, order 0,
+        # is the last thing heard), and the page says so without a console error.
+        b = self.browser
+        self.open("?seed=1&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_state("ended", 900)
+        self.assertEqual(b.js("return document.getElementById('line').textContent;"), "The show has ended.")
+        self.assertFalse(b.js("return document.getElementById('again').hidden;"))
+        log = b.js("return window.veskLog;")
+        self.assertEqual(log[-1].split(",")[2], "0", f"the last frame's order: {log[-1]}")
+        self.assertEqual(severe(b.take_console()), [])
+
+
 class CaptureTest(PageCase):
     def native_capture(self, seed, fps, seconds, out=None):
         work = os.environ["VESK_WORK_DIR"]
         os.makedirs(work, exist_ok=True)
         log = os.path.join(work, f"native_{seed}_{fps}.csv")
-        command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log]
+        out = out or os.path.join(work, f"frames_{seed}_{fps}")
+        command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log, "--out", out]
         if seconds is not None:
             command += ["--seconds", str(seconds)]
-        if out:
-            command += ["--out", out]
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
         with open(log) as f:
             return f.read().splitlines()

@@ -1,2 +1,0 @@
-// emscripten's GL headers need nothing before them (used with its legacy GL emulation).
-#pragma once
