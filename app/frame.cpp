@@ -2,6 +2,7 @@
 #include "app/frame.h"
 
 #include "app/director.h"
+#include "app/gl_checks.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
@@ -9,6 +10,7 @@
 namespace vesk {
 
 void setUpFrame() {
+    noteFrameBegins();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

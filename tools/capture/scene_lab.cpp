@@ -19,6 +19,7 @@
 #include "tools/capture/frame_png.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
+#include "tools/capture/resident_size.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,7 @@ int runSceneLab(const CaptureOptions& options) {
     }
 
     appState.musicEnabled = false;
+    appState.checksOn = options.check;
     drawStartupSeeds(appState, options.seed);
     runLoadingSequence();
     int32_t* orderSeeds[3] = {&appState.orderSeed1, &appState.orderSeed2, &appState.orderSeed3};
@@ -74,6 +76,7 @@ int runSceneLab(const CaptureOptions& options) {
     }
     if (options.randSeed) csrand(*options.randSeed);
     if (options.sceneRandSeed) setRandomSeed(*options.sceneRandSeed);
+    if (options.resident) reportResident("after loading");
     startDrivenClock(&appState.frameClock, options.fps);
 
     const bool final = options.stage == LabStage::Final;
@@ -109,6 +112,7 @@ int runSceneLab(const CaptureOptions& options) {
         if (!final) unbindFBO();
         platform::swapBuffers(appState.window);
     }
+    if (options.resident) reportResident("at the end");
     std::fprintf(stderr, "vesk-capture: %s: %d frames; per frame %.3f ms, of which the scene's draw %.3f ms\n",
                  scene->name, options.frames, frameMs / options.frames, drawMs / options.frames);
     return 0;
