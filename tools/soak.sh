@@ -114,6 +114,7 @@ run_capture_seed() {
     [ "$status" -eq 97 ] && state="length differs from xmrender's"
     printf '%s|%s|%s|%s|%s %s %s|%s|%s|%.1f\n' "$seed" "$state" "$frames" "${order:--}" "$shown" "$verdict" "$songSeconds" \
         "$loaded" "$ended" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >"$work/results/$seed"
+    echo "soak: done $(cat "$work/results/$seed")" >&2
     rm -rf "$dir"
 }
 
@@ -194,6 +195,7 @@ run_window_show() {
     [ "$status" -ne 0 ] && state="status $status: $(last_words "$err")"
     printf '%s|%s|-|%s|%s|%s|%s|%.1f\n' "${seeds:-show$n}" "$state" "${order:--}" "- vs $songSeconds" "$(megabytes "$loaded")" \
         "$(megabytes "$ended")" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >"$work/results/$n"
+    echo "soak: done $(cat "$work/results/$n")" >&2
 }
 
 count=$((last - first + 1))
