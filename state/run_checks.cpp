@@ -8,12 +8,18 @@
 
 namespace vesk {
 
-void failCheck(const std::string& what) {
-    std::string line = what;
-    if (appState.framesBegun > 0) line += ", frame " + std::to_string(appState.framesBegun - 1);
+namespace {
+
+[[noreturn]] void endRun(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     platform::exitProcess(kCheckFailedStatus);
-    std::abort();  // exitProcess does not return; this keeps [[noreturn]] honest if it ever did
+}
+
+}  // namespace
+
+void failCheck(const std::string& what) {
+    if (appState.framesBegun == 0) endRun(what);
+    endRun(what + ", frame " + std::to_string(appState.framesBegun - 1));
 }
 
 CheckPlace::CheckPlace(const char* kind, const char* name)
@@ -47,9 +53,12 @@ void failOnHeardPositionFault(int64_t segment, int32_t order, int32_t row) {
     const int64_t last = appState.heardSegment;
     if (last >= 0) {
         const std::string before = positionText(last, appState.heardOrder, appState.heardRow);
-        if (segment < last) failCheck("heard position went back from " + before + " to " + positionText(segment, order, row));
+        // The position is read before its frame begins: the line names the frame it was read for.
+        const std::string frame = ", frame " + std::to_string(appState.framesBegun);
+        if (segment < last) endRun("heard position went back from " + before + " to " + positionText(segment, order, row) + frame);
         if (segment == last && (order != appState.heardOrder || row != appState.heardRow))
-            failCheck("heard position changed within a segment: " + before + " became " + positionText(segment, order, row));
+            endRun("heard position changed within a segment: " + before + " became " + positionText(segment, order, row) +
+                   frame);
     }
     appState.heardSegment = segment;
     appState.heardOrder = order;
@@ -60,9 +69,7 @@ void failOnNonFiniteMix(const float* samples, size_t count, int32_t order, int32
     for (size_t i = 0; i < count; ++i) {
         if (std::isfinite(samples[i])) continue;
         // The mixing thread has no frame of its own: the line names the song position instead.
-        std::fprintf(stderr, "non-finite mixer output at order %d, row %d\n", order, row);
-        platform::exitProcess(kCheckFailedStatus);
-        std::abort();
+        endRun("non-finite mixer output at order " + std::to_string(order) + ", row " + std::to_string(row));
     }
 }
 

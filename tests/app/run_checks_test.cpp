@@ -65,16 +65,16 @@ TEST_F(RunChecksTest, TheHeardPositionMovesOnlyForwardAndChangesOnlyWithTheSegme
     };
     const std::vector<Fault> faults{
         {{{5, 2, 3}, {4, 2, 2}},
-         "^heard position went back from segment 5 \\(order 2, row 3\\) to segment 4 \\(order 2, row 2\\), frame 11\n$"},
+         "^heard position went back from segment 5 \\(order 2, row 3\\) to segment 4 \\(order 2, row 2\\), frame 12\n$"},
         // Back by a whole lap of the device's ring, with the position unchanged.
         {{{150, 9, 1}, {50, 9, 1}},
-         "^heard position went back from segment 150 \\(order 9, row 1\\) to segment 50 \\(order 9, row 1\\), frame 11\n$"},
+         "^heard position went back from segment 150 \\(order 9, row 1\\) to segment 50 \\(order 9, row 1\\), frame 12\n$"},
         {{{6, 2, 3}, {6, 2, 4}},
          "^heard position changed within a segment: segment 6 \\(order 2, row 3\\) became segment 6 \\(order 2, row "
-         "4\\), frame 11\n$"},
+         "4\\), frame 12\n$"},
         {{{6, 2, 3}, {6, 7, 3}},
          "^heard position changed within a segment: segment 6 \\(order 2, row 3\\) became segment 6 \\(order 7, row "
-         "3\\), frame 11\n$"},
+         "3\\), frame 12\n$"},
     };
     for (const Fault& fault : faults) {
         resetChecks(true, 12);
