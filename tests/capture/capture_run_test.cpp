@@ -193,9 +193,11 @@ TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
     EXPECT_EQ(fs::file_size(dir.path / "audio.wav"), kWavHeader + frames * 44100 / 2 * 4);
 }
 
-TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow32BitsDo) {
+TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow31BitsDo) {
     // 2106-02-07 06:28:16 UTC is 2^32 seconds: srand gets 0, so the start-up draws, the director
-    // and the song are those of second 0. 2^31 (2038) and 2^32 - 1 run as ordinary seeds.
+    // and the song are those of second 0, byte for byte. The generator's top state bit never reaches
+    // its 15-bit results, so 2^31 (2038-01-19 03:14:08 UTC) gives that show too. 2^32 - 1 runs as an
+    // ordinary seed.
     TempDir zero, wrapped, y2038, last;
     auto run = [&](const TempDir& dir, const char* seed) {
         std::vector<std::string> args = kShortShow;
@@ -208,14 +210,15 @@ TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow32BitsDo) {
     run(wrapped, "4294967296");
     run(y2038, "2147483648");
     run(last, "4294967295");
-    EXPECT_EQ(readBytes(wrapped.path / "log.csv"), readBytes(zero.path / "log.csv"));
-    EXPECT_EQ(readBytes(wrapped.path / "audio.wav"), readBytes(zero.path / "audio.wav"));
-    EXPECT_EQ(readBytes(wrapped.path / "frame_000079.png"), readBytes(zero.path / "frame_000079.png"));
-    EXPECT_NE(readBytes(y2038.path / "log.csv"), readBytes(zero.path / "log.csv"));
-    EXPECT_NE(readBytes(last.path / "audio.wav"), readBytes(y2038.path / "audio.wav"));
+    for (const TempDir* same : {&wrapped, &y2038}) {
+        EXPECT_EQ(readBytes(same->path / "log.csv"), readBytes(zero.path / "log.csv"));
+        EXPECT_EQ(readBytes(same->path / "audio.wav"), readBytes(zero.path / "audio.wav"));
+        EXPECT_EQ(readBytes(same->path / "frame_000079.png"), readBytes(zero.path / "frame_000079.png"));
+    }
+    EXPECT_NE(readBytes(last.path / "audio.wav"), readBytes(zero.path / "audio.wav"));
     AppState seeds;
-    drawStartupSeeds(seeds, 2147483648LL);
-    const auto rows = readLog(y2038.path / "log.csv");
+    drawStartupSeeds(seeds, 4294967295LL);
+    const auto rows = readLog(last.path / "log.csv");
     ASSERT_EQ(rows.size(), 80u);
     for (const auto& row : rows)
         EXPECT_EQ(std::stoi(row.at("foreground")), foregroundSlot(std::stoi(row.at("order")), seeds.runSeed2));

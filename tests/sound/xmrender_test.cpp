@@ -227,9 +227,11 @@ TEST(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {
     EXPECT_NE(a, readBytes(dir + "xmrender_c.wav")) << "the seed changes nothing";
 }
 
-TEST(Xmrender, TheClocksLargestSecondsSeedWithTheirLow32Bits) {
-    // 2^31 (2038-01-19 03:14:08 UTC) and 2^32 (2106-02-07 06:28:16 UTC, which srand gets as 0) and
-    // the same seconds plus 2^32: any second of a 64-bit clock is a seed, taken modulo 2^32.
+TEST(Xmrender, TheClocksLargestSecondsSeedWithTheirLow31Bits) {
+    // Any second of a 64-bit clock is a seed: the first row seeds with its low 32 bits, so 2^32
+    // (2106-02-07 06:28:16 UTC) plays the show of second 0. The generator's top state bit never
+    // reaches the 15 bits it hands out, so 2^31 (2038-01-19 03:14:08 UTC) plays it too: from 2038
+    // on every show is the one of 2^31 seconds before.
     const std::string dir = ::testing::TempDir();
     auto render = [&](const std::string& seed) {
         const std::string wav = dir + "xmrender_seed_" + seed + ".wav";
@@ -239,11 +241,12 @@ TEST(Xmrender, TheClocksLargestSecondsSeedWithTheirLow32Bits) {
     };
     const std::vector<uint8_t> zero = render("0");
     ASSERT_GT(zero.size(), 44u + 30u * 44100 * 4);
-    EXPECT_EQ(render("4294967296"), zero) << "2106-02-07 06:28:16 plays the show of second 0";
-    const std::vector<uint8_t> y2038 = render("2147483648");
-    EXPECT_GT(y2038.size(), 44u + 30u * 44100 * 4);
-    EXPECT_NE(y2038, zero);
-    EXPECT_EQ(render("6442450944"), y2038) << "2^31 + 2^32 is 2^31 again";
+    EXPECT_EQ(render("4294967296"), zero) << "2^32";
+    EXPECT_EQ(render("2147483648"), zero) << "2^31";
+    const std::vector<uint8_t> last = render("4294967295");
+    EXPECT_GT(last.size(), 44u + 30u * 44100 * 4);
+    EXPECT_NE(last, zero);
+    EXPECT_EQ(render("2147483647"), last) << "2^32 - 1 and 2^31 - 1";
 }
 
 }  // namespace
