@@ -134,65 +134,90 @@ start_display() {
 # The resident kilobytes of a process, or nothing once it is gone.
 resident_of() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true; }
 
-# One real show in a window (the native vesk, or vesk.exe under Wine), driven through its dialog:
-# Run untouched (1024x768, windowed), then it runs until the arrangement ends it.
-run_window_show() {
-    local n=$1 err=$work/show-$1.err pid
-    local start end status=0
-    start=$(date +%s.%N)
-    if [ "$mode" = window ]; then
-        VESK_CHECK=1 VESK_TRACE_POSITION=1 SDL_AUDIODRIVER=dummy "$build/bin/vesk" >/dev/null 2>"$err" &
-    else
-        (cd "$work" && VESK_CHECK=1 VESK_TRACE_POSITION=1 exec wine "$build/bin/vesk.exe") >/dev/null 2>"$err" &
-    fi
-    pid=$!
-    local dialog=""
-    for _ in $(seq 600); do
-        dialog=$(xdotool search --onlyvisible --name '^ Vesk$' 2>/dev/null | head -n 1 || true)
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    if [ -z "$dialog" ]; then
-        kill -9 "$pid" 2>/dev/null || true
-        printf '%s|no setup dialog|-|-|-|-|-|-\n' "show$n" >"$work/results/$n"
-        return
-    fi
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    if [ "$mode" = window ]; then
-        xdotool mousemove $((X + 148)) $((Y + 53)) && sleep 0.3 && xdotool click 1
-    else
-        # Run, in dialog units (73, 25, 52, 15) as Wine lays the dialog out.
-        awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$X" -v y="$Y" 'BEGIN {
-            ux = (w - 6) / 138; uy = ux * 13 / 14; print int(x + 3 + (73 + 26) * ux), int(y + h - 3 - (114 - 25 - 7.5) * uy) }' |
-            { read -r px py; xdotool mousemove "$px" "$py" click 1; }
-    fi
-    # The VSYNC! box, where it shows, takes Return.
-    sleep 2
-    local box
-    box=$(xdotool search --name '^VSYNC!$' 2>/dev/null | head -n 1 || true)
-    [ -n "$box" ] && xdotool windowfocus "$box" key Return 2>/dev/null || true
-    local loaded="" ended="" rss
-    for _ in $(seq 3000); do
-        kill -0 "$pid" 2>/dev/null || break
-        rss=$(resident_of "$pid")
+# Follows a started show until it ends (at most $2 seconds): the resident size once the trace in $3
+# says loading is done, and the last one seen. Sets LOADED_KB and ENDED_KB.
+follow_resident() {
+    LOADED_KB=""
+    ENDED_KB=""
+    local rss
+    for _ in $(seq $(($2 * 10))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        rss=$(resident_of "$1")
         if [ -n "$rss" ]; then
-            [ -z "$loaded" ] && grep -q 'vesk-trace: loading-done' "$err" && loaded=$rss
-            ended=$rss
+            [ -z "$LOADED_KB" ] && grep -q 'vesk-trace: loading-done' "$3" && LOADED_KB=$rss
+            ENDED_KB=$rss
         fi
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null || true
-        status=124
+}
+
+# One real show in a window, driven through its setup dialog (Run untouched: 1024x768, windowed)
+# and left to run until its arrangement ends it. The native vesk goes through the end-to-end tests'
+# own steps on a private Xvfb; vesk.exe through Wine's layout of the same dialog. Writes
+# results/N and copies the show's stderr to show-N.err.
+run_window_show() {
+    local n=$1 status=0 start end
+    start=$(date +%s.%N)
+    if [ "$mode" = window ]; then
+        (
+            BIN_DIR=$build/bin
+            . "$root/tests/e2e/lib.sh"
+            start_xvfb
+            start_app VESK_CHECK=1 VESK_TRACE_POSITION=1 SDL_AUDIODRIVER=dummy
+            dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
+            press_run "$dialog"
+            follow_resident "$APP_PID" 600 "$WORK/app.err"
+            wait_exit 5
+            cp "$WORK/app.err" "$work/show-$n.err"
+            echo "$LOADED_KB $ENDED_KB" >"$work/show-$n.rss"
+            [ "$EXIT_STATUS" = 0 ] || exit "${EXIT_STATUS/still running/124}"
+        ) || status=$?
+    else
+        local err=$work/show-$n.err pid
+        (cd "$work" && VESK_CHECK=1 VESK_TRACE_POSITION=1 exec wine "$build/bin/vesk.exe") >/dev/null 2>"$err" &
+        pid=$!
+        local dialog=""
+        for _ in $(seq 600); do
+            dialog=$(xdotool search --onlyvisible --name '^ Vesk$' 2>/dev/null | head -n 1 || true)
+            [ -n "$dialog" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -n "$dialog" ]; then
+            sleep 0.5
+            eval "$(xdotool getwindowgeometry --shell "$dialog")"
+            # Run, in dialog units (73, 25, 52, 15) as Wine lays the dialog out.
+            awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$X" -v y="$Y" 'BEGIN {
+                ux = (w - 6) / 138; uy = ux * 13 / 14; print int(x + 3 + (73 + 26) * ux), int(y + h - 3 - (114 - 25 - 7.5) * uy) }' |
+                { read -r px py; xdotool mousemove "$px" "$py" click 1; }
+            # The VSYNC! box, where it shows, takes Return.
+            local box=""
+            for _ in $(seq 30); do
+                box=$(xdotool search --onlyvisible --name '^VSYNC!$' 2>/dev/null | head -n 1 || true)
+                [ -n "$box" ] && { xdotool windowfocus "$box" key Return 2>/dev/null || true; break; }
+                sleep 0.1
+            done
+            follow_resident "$pid" 600 "$err"
+            echo "$LOADED_KB $ENDED_KB" >"$work/show-$n.rss"
+        fi
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid" 2>/dev/null || true
+            status=124
+        fi
+        wait "$pid" || status=$?
+        [ -n "$dialog" ] || status=125
     fi
-    wait "$pid" || status=$?
     end=$(date +%s.%N)
-    local seeds order songSeconds state=ok
-    seeds=$(awk '/vesk-trace: seeds/ { print $3 "/" $4 }' "$err")
-    order=$(awk '/vesk-trace: position/ { o = $4 } END { print o }' "$err")
-    songSeconds=$(xmrender_seconds "${seeds#*/}")
-    [ "$status" -ne 0 ] && state="status $status: $(last_words "$err")"
+    local err=$work/show-$n.err seeds order songSeconds state=ok loaded="" ended=""
+    [ -f "$work/show-$n.rss" ] && read -r loaded ended <"$work/show-$n.rss"
+    seeds=$(awk '/vesk-trace: seeds/ { print $3 "/" $4 }' "$err" 2>/dev/null)
+    order=$(awk '/vesk-trace: position/ { o = $4 } END { print o }' "$err" 2>/dev/null)
+    songSeconds=-
+    [ -n "$seeds" ] && songSeconds=$(xmrender_seconds "${seeds#*/}")
+    if [ "$status" -ne 0 ]; then
+        state="status $status"
+        [ -f "$err" ] && state="$state: $(last_words "$err")"
+    fi
     printf '%s|%s|-|%s|%s|%s|%s|%.1f\n' "${seeds:-show$n}" "$state" "${order:--}" "- vs $songSeconds" "$(megabytes "$loaded")" \
         "$(megabytes "$ended")" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >"$work/results/$n"
     echo "soak: done $(cat "$work/results/$n")" >&2
@@ -212,8 +237,8 @@ if [ "$mode" = capture ]; then
     done
     wait
 else
-    start_display
     if [ "$mode" = wine ]; then
+        start_display
         export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEARCH=win64 WINEDEBUG=-all
         export WINEDLLOVERRIDES="mscoree,mshtml="
     fi
