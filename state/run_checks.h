@@ -44,8 +44,9 @@ inline void checkFinite(const char* what, const float* values, size_t count) {
 }
 inline void checkFinite(const char* what, float value) { checkFinite(what, &value, 1); }
 inline void checkFinite(const char* what, const Vec3& v) {
+    if (!checksOn()) return;
     const float values[3] = {v.x, v.y, v.z};
-    checkFinite(what, values, 3);
+    failOnNonFinite(what, values, 3);
 }
 // Every Vec3 of a table (points, a profile, particle positions read through `get`).
 template <typename Range, typename Get>
