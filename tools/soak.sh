@@ -184,11 +184,18 @@ run_window_show() {
             sleep 0.1
         done
         if [ -n "$dialog" ]; then
-            sleep 0.5
+            # Wine places the dialog a moment after showing it: wait until it stays put.
+            local last="" now
+            for _ in $(seq 50); do
+                now=$(xdotool getwindowgeometry "$dialog" 2>/dev/null | tr -d '\n')
+                [ -n "$now" ] && [ "$now" = "$last" ] && break
+                last=$now
+                sleep 0.2
+            done
             eval "$(xdotool getwindowgeometry --shell "$dialog")"
             # Run, in dialog units (73, 25, 52, 15) as Wine lays the dialog out.
             awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$X" -v y="$Y" 'BEGIN {
-                ux = (w - 6) / 138; uy = ux * 13 / 14; print int(x + 3 + (73 + 26) * ux), int(y + h - 3 - (114 - 25 - 7.5) * uy) }' |
+                ux = (w - 6) / 138; uy = ux * 13 / 14; print int(x + 3 + (73 + 26) * ux), int(y + h - 3 - (70 - 25 - 7.5) * uy) }' |
                 { read -r px py; xdotool mousemove "$px" "$py" click 1; }
             # The VSYNC! box, where it shows, takes Return.
             local box=""
@@ -241,6 +248,12 @@ else
         start_display
         export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEARCH=win64 WINEDEBUG=-all
         export WINEDLLOVERRIDES="mscoree,mshtml="
+        # A new prefix is made once, before the first show, so that no show waits for it.
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            echo "soak: creating the Wine prefix $WINEPREFIX (once)" >&2
+            wineboot -i >/dev/null 2>&1 || true
+            wineserver -w 2>/dev/null || true
+        fi
     fi
     # Real time on one display: one show after the other.
     for n in $(seq "$first" "$last"); do run_window_show "$n"; done
