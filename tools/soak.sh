@@ -26,7 +26,7 @@ build=""
 mode=capture
 
 usage() {
-    sed -n '3,4p' "$0" | sed 's/^# *//' >&2
+    sed -n '4p' "$0" | sed 's/^# */usage: /' >&2
     exit 2
 }
 
