@@ -3,6 +3,7 @@
 #include "app/director.h"
 #include "app/frame_log.h"
 
+#include "app/gl_checks.h"
 #include "platform/crand.h"
 #include "render/post_passes.h"
 #include "render/render_targets.h"
@@ -45,7 +46,9 @@ const SceneEntry* const kForegroundScenes[kForegroundSlots] = {
 
 void runScene(const SceneEntry* scene, float progress, int32_t order, int32_t row) {
     if (!scene || !scene->draw) return;
+    const CheckPlace place("scene", scene->name);
     scene->draw(progress, sceneCount(scene->args, order, row));
+    checkGlAfter("scene", scene->name);
 }
 
 GLuint randomSetTexture(int32_t n) {
@@ -57,12 +60,17 @@ void runPostPass(const PostPass& pass) {
     case PostVariant::Displace:
     case PostVariant::DisplaceByRow:
         drawDisplacePass(randomSetTexture(pass.displaceSet), pass.amount, pass.alpha);
+        checkGlAfter("pass", "displace");
         break;
     case PostVariant::Wave:
     case PostVariant::WaveByRow:
         drawWavePass(pass.xfreq, pass.yfreq, pass.xphase, pass.yphase, pass.xamp, pass.yamp);
+        checkGlAfter("pass", "wave");
         break;
-    case PostVariant::Copy: drawCopyPass(appState.sceneTexture); break;
+    case PostVariant::Copy:
+        drawCopyPass(appState.sceneTexture);
+        checkGlAfter("pass", "copy");
+        break;
     }
 }
 
@@ -71,11 +79,13 @@ void finishFrame(int32_t order, int32_t row, int32_t nowMs) {
     glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
     runPostPass(planPostPass(appState.postPassChoice, order, row, nowMs));
     drawBandPass(bandPassTimes(nowMs));
+    checkGlAfter("pass", "band");
 }
 
 DirectorFrame directFrame(int32_t order, int32_t row, int32_t nowMs) {
     const DirectorFrame frame = beginDirectorFrame(appState, order, nowMs);
     bindSceneTarget(frame.clear);
+    checkGlAfter("frame", "set-up");
     runScene(kBackgroundScenes[frame.background], frame.progress, order, row);
     if (frame.foreground == kSolidsForegroundSlot && frame.orderChanged) SolidsScene::newOrder(appState.orderSeed2);
     runScene(kForegroundScenes[frame.foreground], frame.progress, order, row);

@@ -3,6 +3,7 @@
 
 #include "app/director.h"
 #include "app/frame_log.h"
+#include "app/gl_checks.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
@@ -10,6 +11,7 @@
 namespace vesk {
 
 void setUpFrame() {
+    noteFrameBegins();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -14,6 +14,7 @@
 #include "music/player.h"
 #include "music/xm_loader.h"
 #include "platform/platform.h"
+#include "state/run_checks.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +39,8 @@ void quitWhileLoading() { platform::exitProcess(0); }
 int platform::runPresentation() {
     std::string frameLogError;
     if (!openFrameLog(&frameLogError)) return fail(frameLogError.c_str());
+    // The show takes no command line: the checking mode is asked for through the environment.
+    appState.checksOn = checkingRequestedByEnvironment();
     platform::SetupControls controls;
     platform::SetupOutcome outcome = platform::runSetupDialog(&controls);
     if (outcome == platform::SetupOutcome::NotShown) return fail("the setup dialog could not be shown");
@@ -61,13 +64,15 @@ int platform::runPresentation() {
         setArrangementEndHook(endShow);
     }
 
-    drawStartupSeeds(appState, platform::calendarSeconds());
+    const int64_t startupSeconds = platform::calendarSeconds();
+    drawStartupSeeds(appState, startupSeconds);
     setLoadingQuitHandler(quitWhileLoading);
     runLoadingSequence();
     traceLoadingDone();
 
     if (appState.musicEnabled) {
         startPlayback(appState.module);
+        traceSeeds(startupSeconds, appState.module->firstRowSeed);
         // Without a sound device the song plays against the silent sink, so the pictures still follow it.
         if (playbackIsSilent()) std::fprintf(stderr, "vesk: no sound device; the show runs silently\n");
     }

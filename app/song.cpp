@@ -8,6 +8,7 @@
 
 #include "state/app_state.h"
 #include "music/audio_output.h"
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -34,12 +35,26 @@ void tracePosition(int order, int row) {
     std::fprintf(stderr, "vesk-trace: position %lld %d %d\n", wallClockMs(), order, row);
 }
 
+void readCheckedSongPosition(int* order, int* row) {
+    // Position and segment count in one reading: getOrder and getRow, read one after the other,
+    // may straddle the mixing thread's step from one segment to the next.
+    const HeardPosition heard = getHeardPosition(appState.module);
+    checkHeardPosition(heard.segment, heard.order, heard.row);
+    *order = heard.order;
+    *row = heard.row;
+}
+
 }  // namespace
 
 void readSongPosition(int* order, int* row) {
     *order = getOrder(appState.module);
     *row = getRow(appState.module);
+    if (checksOn()) readCheckedSongPosition(order, row);
     if (tracing()) tracePosition(*order, *row);
+}
+
+void traceSeeds(int64_t startupSeconds, uint32_t firstRowSeed) {
+    if (tracing()) std::fprintf(stderr, "vesk-trace: seeds %lld %u\n", static_cast<long long>(startupSeconds), firstRowSeed);
 }
 
 void traceLoadingDone() {

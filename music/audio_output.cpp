@@ -7,6 +7,7 @@
 #include "music/player.h"
 #include "platform/crand.h"
 #include "platform/platform.h"
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -37,6 +38,7 @@ bool AudioOutput::start(Module* module) {
     do {
         mixOneSegment();
     } while (writeIndex_.load() != 0);
+    heard_.store(positions_[0].load(std::memory_order_relaxed), std::memory_order_release);
     services_.playLooping(device_, pcm_.data(), RING_FRAMES);
 
     stopRequested_.store(false);
@@ -66,12 +68,20 @@ bool AudioOutput::stop(Module* module) {
     device_ = nullptr;
     writeIndex_.store(0);
     reportIndex_.store(0);
+    heard_.store(0);
     return true;
 }
 
 int AudioOutput::order(const Module* module) const {
     if (!module || positions_.empty()) return 0;
     return positions_[static_cast<size_t>(reportIndex_.load(std::memory_order_acquire))].load(std::memory_order_relaxed) >> 8;
+}
+
+HeardPosition AudioOutput::heard(const Module* module) const {
+    if (!module || positions_.empty()) return {};
+    const uint64_t packed = heard_.load(std::memory_order_acquire);
+    return HeardPosition{static_cast<int64_t>(packed >> 16), static_cast<int32_t>(packed >> 8 & 0xFF),
+                         static_cast<int32_t>(packed & 0xFF)};
 }
 
 int AudioOutput::row(const Module* module) const {
@@ -85,6 +95,8 @@ void AudioOutput::mixOneSegment() {
     MixRing ring{pcm_.data(), scratchPositions_.data(), RING_SEGMENTS, writeIndex_.load(std::memory_order_relaxed)};
     const int32_t segment = ring.writeIndex;
     mixSegment(*module_, ring);
+    const SegmentPosition mixed = scratchPositions_[static_cast<size_t>(segment)];
+    checkMixerOutput(module_->mixFrames.data(), module_->mixFrames.size(), mixed.order, mixed.row);
     positions_[static_cast<size_t>(segment)].store(packPosition(scratchPositions_[static_cast<size_t>(segment)]),
                                                    std::memory_order_relaxed);
     writeIndex_.store(ring.writeIndex, std::memory_order_release);
@@ -96,7 +108,11 @@ void AudioOutput::pollDevice() {
         mixerBusy_.store(true);
         mixOneSegment();
         // Released after the record it names was stored, so a reader never sees a stale record.
-        reportIndex_.store((reportIndex_.load(std::memory_order_relaxed) + 1) % RING_SEGMENTS, std::memory_order_release);
+        const int32_t report = (reportIndex_.load(std::memory_order_relaxed) + 1) % RING_SEGMENTS;
+        reportIndex_.store(report, std::memory_order_release);
+        heard_.store(((heard_.load(std::memory_order_relaxed) >> 16) + 1) << 16 |
+                         positions_[static_cast<size_t>(report)].load(std::memory_order_relaxed),
+                     std::memory_order_release);
         mixerBusy_.store(false);
     }
 }
@@ -150,6 +166,7 @@ bool startPlayback(Module* module) { return presentationOutput().start(module); 
 bool stopPlayback(Module* module) { return presentationOutput().stop(module); }
 int getOrder(const Module* module) { return presentationOutput().order(module); }
 int getRow(const Module* module) { return presentationOutput().row(module); }
+HeardPosition getHeardPosition(const Module* module) { return presentationOutput().heard(module); }
 bool playbackIsSilent() { return presentationOutput().silent(); }
 
 }  // namespace vesk

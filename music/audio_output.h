@@ -38,6 +38,14 @@ constexpr int32_t segmentAtFrame(uint64_t framesPlayed) {
     return static_cast<int32_t>((framesPlayed % RING_FRAMES) / SEGMENT_FRAMES);
 }
 
+// The position being heard with the number of segments heard before it since playback began: one
+// reading taken whole, so the count and the position always belong together.
+struct HeardPosition {
+    int64_t segment = 0;
+    int32_t order = 0;
+    int32_t row = 0;
+};
+
 // One playback: the looping buffer, the position ring and the mixing thread.
 class AudioOutput {
 public:
@@ -58,6 +66,8 @@ public:
     // The order and row recorded for the segment being heard; 0 without a Module or a position ring.
     int order(const Module* module) const;
     int row(const Module* module) const;
+    // The same record as order and row, with its segment count; all 0 without a Module or a ring.
+    HeardPosition heard(const Module* module) const;
 
     // One poll of the mixing thread: mixes every segment from the write index up to the one under the
     // play position (never that one), moving the report index along.
@@ -83,6 +93,8 @@ private:
     std::vector<std::atomic<uint16_t>> positions_;
     std::atomic<int32_t> writeIndex_{0};
     std::atomic<int32_t> reportIndex_{0};
+    // Segments heard since start << 16 | the record at the report index, stored with it.
+    std::atomic<uint64_t> heard_{0};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> mixerBusy_{false};
     std::atomic<bool> threadFinished_{true};
@@ -99,6 +111,7 @@ bool startPlayback(Module* module);
 bool stopPlayback(Module* module);
 int getOrder(const Module* module);
 int getRow(const Module* module);
+HeardPosition getHeardPosition(const Module* module);
 // Whether playback runs against the silent sink because no sound device could be opened.
 bool playbackIsSilent();
 

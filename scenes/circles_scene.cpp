@@ -8,6 +8,7 @@
 #include "state/app_state.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::CirclesScene {
 namespace {
@@ -34,6 +35,10 @@ CirclesFrame circlesFrame(float progress, int row, float elapsedMs) {
     for (int k = 0; k < kCircleCount; ++k) {
         frame.radii[k] = pulse(k, elapsedMs) + breath + 12.0f - 2.0f * static_cast<float>(k);
     }
+    checkFinite("camera eye", frame.eye);
+    const float turns[3] = {frame.turnXDegrees, frame.turnYDegrees, frame.turnZDegrees};
+    checkFinite("circle turn", turns, 3);
+    checkFinite("circle radius", frame.radii.data(), frame.radii.size());
     return frame;
 }
 

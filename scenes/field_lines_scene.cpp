@@ -7,6 +7,7 @@
 #include "state/app_state.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::FieldLinesScene {
 namespace {
@@ -70,6 +71,7 @@ void moveSources(float progress, Sources& sources) {
         sources[k].x = 20.0f * std::sin(0.04f * fk * (fk + 10.0f) + (fk + 5.0f) * progress);
         sources[k].y = 20.0f * std::sin(0.04f * (fk + 0.1f) * (fk + 14.0f) + (fk + 12.0f) * progress);
     }
+    checkFiniteEach("field source", sources, [](const Vec3& v) { return v; });
 }
 
 Vec3 fieldAt(int v, int u, const Sources& sources) {
@@ -80,6 +82,7 @@ Vec3 fieldAt(int v, int u, const Sources& sources) {
 
 void computeCarpet(const Sources& sources, Carpet& carpet) {
     for (int u = -kCarpetReach; u <= kCarpetReach; ++u) computeRow(u, sources, &carpet[siteIndex(u, -kCarpetReach)]);
+    checkFiniteEach("field line", carpet, [](const Vec3& v) { return v; });
 }
 
 float siteRed(int v) { return gradient().red[v + kCarpetReach]; }

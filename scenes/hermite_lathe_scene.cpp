@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::HermiteLatheScene {
 namespace {
@@ -35,6 +36,7 @@ LatheProfile profile(float p) {
         const Vec3 at = path.evaluate(u);
         points[static_cast<size_t>(c)].set(15.0f * at.x, 46.0f * p * u + 6.0f, 0.0f);
     }
+    checkFiniteEach("lathe profile", points, [](const Vec3& v) { return v; });
     return points;
 }
 
@@ -49,6 +51,7 @@ Look look(int32_t orderSeed1, int32_t orderSeed2, int32_t orderSeed3) {
     // Blue would be 0.1 k - 0.1, but it is zeroed both below 0.3 and when not below 0: always 0.
     chosen.tint = {std::max(0.3f * static_cast<float>(k) + 0.2f, 0.5f), 0.25f * static_cast<float>(j) + 0.35f, 0.0f};
     chosen.textureIndex = orderSeed3 % 7;
+    checkFinite("camera eye", chosen.eye);
     return chosen;
 }
 

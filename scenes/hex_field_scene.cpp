@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::HexFieldScene {
 namespace {
@@ -40,7 +41,9 @@ Vec3 columnSite(int row, int column, int32_t seed2, int32_t seed3, float progres
     const float height = 3.0f * std::sin(columnRate * c + rowRate * r + 2.0f * progress) - 5.0f;
     // row & 1 is 1 on the negative odd rows too, so every odd row shifts the same way.
     const float x = static_cast<float>(4 * column + 2 * (row & 1));
-    return {x, height, static_cast<float>(4 * row)};
+    const Vec3 site{x, height, static_cast<float>(4 * row)};
+    checkFinite("column site", site);
+    return site;
 }
 
 void drawHexColumn() {

@@ -4,6 +4,7 @@
 #include "platform/crand.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk {
 namespace {
@@ -47,6 +48,7 @@ void updateParticles(KnotParticlePool& pool, float dl) {
         particle.life -= dl;
         if (!(particle.life > 0.0f)) rebirth(particle, drawKnotBirth());
     }
+    checkFiniteEach("particle position", pool, [](const KnotParticle& p) { return p.position; });
 }
 
 KnotCamera knotCamera(int32_t seed1, int32_t seed2, int32_t seed3, float progress) {
@@ -56,6 +58,8 @@ KnotCamera knotCamera(int32_t seed1, int32_t seed2, int32_t seed3, float progres
     KnotCamera camera;
     camera.eye.set(distance * std::sin(a), 0.0f, distance * std::cos(a));
     camera.up.set(std::sin(b), std::cos(b), 0.0f);
+    checkFinite("camera eye", camera.eye);
+    checkFinite("camera up", camera.up);
     return camera;
 }
 

@@ -9,6 +9,7 @@
 #include "state/app_state.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::LatheScene {
 namespace {
@@ -27,7 +28,9 @@ void prepare() {
 Vec3 eye(float p) {
     const float s = std::sin(8.0f * p);
     const float r = 8.0f * std::cos(8.0f * p) * s * s - 15.0f * (1.0f - 0.65f * p);
-    return spherical(r, 3.0f * p, -6.0f * p);
+    const Vec3 at = spherical(r, 3.0f * p, -6.0f * p);
+    checkFinite("camera eye", at);
+    return at;
 }
 
 LatheProfile profile(float p, int32_t mode) {
@@ -63,6 +66,7 @@ LatheProfile profile(float p, int32_t mode) {
         }
         points[static_cast<size_t>(c)].set(radius, height, z);
     }
+    checkFiniteEach("lathe profile", points, [](const Vec3& v) { return v; });
     return points;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/gl.h"
 #include "state/mat3.h"
+#include "state/run_checks.h"
 
 namespace vesk {
 namespace {
@@ -25,6 +26,7 @@ void revolve(LatheGrid& grid) {
         turn.setRotation(0.0f, static_cast<float>(i) * kRowStep * kFourPi, 0.0f);
         LatheProfile& row = grid.rows[static_cast<size_t>(i)];
         for (int32_t j = 0; j < kLathePoints; ++j) row[static_cast<size_t>(j)] = profile[static_cast<size_t>(j)].transform(turn);
+        checkFiniteEach("lathe vertex", row, [](const Vec3& v) { return v; });
     }
 }
 
@@ -37,11 +39,14 @@ LatheQuad latheQuad(const LatheGrid& grid, int32_t m, int32_t o) {
     quad.c = here[static_cast<size_t>(o + 1)];
     quad.d = here[static_cast<size_t>(o)];
     quad.normal = (quad.b - quad.a).cross(quad.c - quad.a).normalize();
+    checkFinite("lathe normal", quad.normal);
     return quad;
 }
 
 void turnLatheObject(float p, int orderRow) {
-    glRotatef(30.0f * static_cast<float>(orderRow) + 260.0f * p + 30.0f, 0.0f, 0.0f, 1.0f);
+    const float degrees = 30.0f * static_cast<float>(orderRow) + 260.0f * p + 30.0f;
+    checkFinite("lathe turn", degrees);
+    glRotatef(degrees, 0.0f, 0.0f, 1.0f);
 }
 
 void drawLatheSurface(const LatheGrid& grid, const LatheRimColours* rims) {

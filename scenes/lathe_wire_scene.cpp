@@ -9,6 +9,7 @@
 #include "state/app_state.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::LatheWireScene {
 namespace {
@@ -81,8 +82,10 @@ void emitLatheWire() {
 }
 
 float spinDegrees(float p, int32_t orderSeed1, int32_t orderSeed2, int32_t orderSeed3) {
-    if (orderSeed1 % 2 == 0) return 600.0f * p * std::fmod(static_cast<float>(orderSeed2), 2.0f);
-    return -600.0f * p * std::fmod(static_cast<float>(orderSeed3), 2.0f);
+    const float degrees = orderSeed1 % 2 == 0 ? 600.0f * p * std::fmod(static_cast<float>(orderSeed2), 2.0f)
+                                              : -600.0f * p * std::fmod(static_cast<float>(orderSeed3), 2.0f);
+    checkFinite("spin angle", degrees);
+    return degrees;
 }
 
 void draw(float p) {

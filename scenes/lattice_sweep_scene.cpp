@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "state/run_checks.h"
 
 namespace vesk::LatticeSweepScene {
 namespace {
@@ -66,6 +67,8 @@ Shells shellsAt(float p) {
     // sin(14) is the sine of the constant 14 radians, not of 14 p (LatticeSweepPathTest).
     shells.second = {29.0f * std::sin(15.0f * p), 26.5f * std::cos(12.5f * p),
                      25.0f * std::sin(14.0f) * std::cos(6.0f * p)};
+    checkFinite("shell centre", shells.first);
+    checkFinite("shell centre", shells.second);
     return shells;
 }
 
@@ -74,7 +77,9 @@ Vec3 eyeFromSeeds(int32_t seed1, int32_t seed2, int32_t seed3) {
     const float radius = static_cast<float>(seed2 % 35 - seed3 % 15 + 60);
     const float theta = static_cast<float>(0.12 * (seed1 % 100));
     const float phi = static_cast<float>(0.36 * 9 * (seed3 % 200));
-    return spherical(radius, theta, phi);
+    const Vec3 eye = spherical(radius, theta, phi);
+    checkFinite("camera eye", eye);
+    return eye;
 }
 
 int32_t sweepLattice(LatticeRecord* lat, int32_t count, const Shells& shells, float dtSeconds, int32_t* lit) {
@@ -91,6 +96,9 @@ int32_t sweepLattice(LatticeRecord* lat, int32_t count, const Shells& shells, fl
         record.brightness = v;
         if (v > kDrawThreshold) lit[litCount++] = k;
     }
+    // The brightness is the colour of every lit point.
+    if (checksOn())
+        for (int32_t k = 0; k < count; ++k) checkFinite("lattice brightness", lat[k].brightness);
     return litCount;
 }
 

@@ -9,6 +9,7 @@
 #include "texgen/texture.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::PathSpritesScene {
 namespace {
@@ -49,6 +50,8 @@ Look frameLook(float progress) {
     const float glide = std::sin(1.4f * ramp(progress, 0.0f, 1.0f));
     look.cameraAlong = glide * glide * 0.9f;
     look.swell = std::sin(30.0f * progress);
+    const float values[4] = {look.fade, look.alpha, look.cameraAlong, look.swell};
+    checkFinite("sprite look", values, 4);
     return look;
 }
 
@@ -71,6 +74,8 @@ void placeRingSprites(const Path& flight, const Look& look, int row, std::vector
             out.push_back({centre + offset, halfSize, (k & 1) != 0});
         }
     }
+    checkFiniteEach("sprite position", out, [](const RingSprite& s) { return s.position; });
+    checkFiniteEach("sprite size", out, [](const RingSprite& s) { return Vec3{s.halfSize, 0.0f, 0.0f}; });
 }
 
 void draw(float progress, int row) {

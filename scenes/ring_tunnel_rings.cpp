@@ -5,6 +5,7 @@
 #include "scenes/scene_random.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -24,6 +25,8 @@ void buildTunnel(Tunnel& tunnel) {
             ring.inner[j].set(rIn * s, rIn * c, z);
             ring.outer[j].set(rOut * s, rOut * c, z);
         }
+        checkFiniteEach("tunnel stroke", ring.inner, [](const Vec3& v) { return v; });
+        checkFiniteEach("tunnel stroke", ring.outer, [](const Vec3& v) { return v; });
     }
 }
 
@@ -37,6 +40,8 @@ TunnelCamera tunnelCamera(int32_t seed1, int32_t seed2, int32_t seed3, float pro
     const Vec3 farStep = spherical(31.0f, theta, phi);
     camera.eye.set(unitStep.x, unitStep.y, camera.depth - 2.0f);
     camera.target.set(farStep.x, farStep.y, farStep.z + camera.depth);
+    checkFinite("camera eye", camera.eye);
+    checkFinite("camera target", camera.target);
     return camera;
 }
 

@@ -2,6 +2,7 @@
 #include "scenes/seed_orbit.h"
 
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -10,6 +11,8 @@ SeedOrbit seedOrbit(int32_t seed1, int32_t seed2, int32_t seed3, float progress)
     o.roll = 0.0001f * static_cast<float>(seed3 % 62830) + 0.01f * static_cast<float>(seed2 % 100) * progress;
     o.orbit = 0.025f * static_cast<float>(seed1 % 120) * progress;
     o.bob = 0.0045454544f * static_cast<float>(seed3 % 220) * progress + static_cast<float>(seed2 % 1000);
+    const float angles[3] = {o.roll, o.orbit, o.bob};
+    checkFinite("camera angle", angles, 3);
     return o;
 }
 

@@ -12,6 +12,7 @@
 #include "texgen/texture.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::ShakyGridScene {
 namespace {
@@ -76,6 +77,8 @@ Camera shakeCamera(float progress) {
     Camera camera;
     camera.eye = {0.05f * static_cast<float>(r3), 0.05f * static_cast<float>(r2), 0.05f * static_cast<float>(r1)};
     camera.target = {0.0f, 0.0f, -3.0f * progress * progress};
+    checkFinite("camera eye", camera.eye);
+    checkFinite("camera target", camera.target);
     return camera;
 }
 

@@ -9,6 +9,7 @@
 #include "state/app_state.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::SolidsScene {
 namespace {
@@ -59,10 +60,17 @@ Formation makeFormation(int32_t seed) {
     const int32_t polar = randomInt() % 42;
     const int32_t radius = randomInt() % 42;
     made.target = spherical(static_cast<float>(radius), static_cast<float>(polar), static_cast<float>(azimuth)) * 0.91f;
+    checkFiniteEach("solid position", made.positions, [](const Vec3& v) { return v; });
+    checkFiniteEach("solid axis", made.axes, [](const Vec3& v) { return v; });
+    checkFinite("camera target", made.target);
     return made;
 }
 
-void newOrder(int32_t seed) { current = makeFormation(seed); }
+void newOrder(int32_t seed) {
+    // The director calls this outside the scene's draw: its checks name the scene themselves.
+    const CheckPlace place("scene", entry.name);
+    current = makeFormation(seed);
+}
 
 const Formation& formation() { return current; }
 
@@ -74,7 +82,9 @@ void prepare() {
 Vec3 solidScale(float p) {
     const float p2 = p * p;
     const float k = 6.0f * (1.0f - p2 * p2 * p2);
-    return {k + 1.5f, k + 1.0f, k + 1.85f};
+    const Vec3 scale{k + 1.5f, k + 1.0f, k + 1.85f};
+    checkFinite("solid scale", scale);
+    return scale;
 }
 
 void draw(float p) {

@@ -4,6 +4,7 @@
 #include "platform/crand.h"
 #include "scenes/scene_random.h"
 #include "scenes/seed_colour.h"
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -16,13 +17,16 @@ void buildSpriteStream(SpriteStream& stream) {
         point.y = 0.5f * static_cast<float>(k) - 100.0f;
         stream.points[k] = point;
     }
+    checkFiniteEach("stream point", stream.points, [](const Vec3& v) { return v; });
 }
 
 Vec3 streamUp(int32_t seed1, int32_t seed2, int32_t seed3) {
     const float sign = seed1 % 2 == 0 ? 1.0f : -1.0f;
     const int32_t k = seed2 % 45;
     // normalize of the zero vector gives the zero vector.
-    return (seedColour(seed1, seed2, seed3) * static_cast<float>(k) * sign).normalize();
+    const Vec3 up = (seedColour(seed1, seed2, seed3) * static_cast<float>(k) * sign).normalize();
+    checkFinite("camera up", up);
+    return up;
 }
 
 float streamHalfSize(int32_t seed2) { return 0.18f * static_cast<float>(seed2 % 20) + 0.3f; }

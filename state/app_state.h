@@ -58,6 +58,16 @@ struct AppState {
     // the next frame) and the picked noise texture, 0..3.
     float flickerTimer = -1.0f;
     int32_t flickerPick = 0;
+
+    // The checking mode (vesk-capture --check, VESK_CHECK=1): off unless asked for; see
+    // state/run_checks.h. Where the run is, for the one line a failed check prints.
+    bool checksOn = false;
+    int64_t framesBegun = 0;         // frames whose drawing has started; the current one is framesBegun - 1
+    const char* checkPlaceKind = "";  // "scene", "loading step"...
+    const char* checkPlaceName = "";  // "hex-field", "shader-programs"...
+    // The last heard position the checks saw: segment -1 until the first.
+    int64_t heardSegment = -1;
+    int32_t heardOrder = 0, heardRow = 0;
 };
 
 extern AppState appState;

@@ -7,6 +7,7 @@
 #include "render/render_targets.h"
 #include "state/app_state.h"
 #include "texgen/texture.h"
+#include "state/run_checks.h"
 
 namespace vesk::CardsScene {
 
@@ -40,6 +41,8 @@ Card layoutCard(int32_t i, float p, const ShapeSeeds& seeds) {
     const float sigma = static_cast<float>(driftSign(i));
     card.texA = sigma * (0.05f * k + 0.35f);
     card.texB = sigma * (0.5f * k + 0.35f);
+    const float values[4] = {card.x, card.y, card.texA, card.texB};
+    checkFinite("card corner", values, 4);
     return card;
 }
 

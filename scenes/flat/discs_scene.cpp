@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::DiscsScene {
 namespace {
@@ -47,6 +48,8 @@ Disc layoutDisc(int32_t i, float p, const ShapeSeeds& seeds) {
     disc.x = place.x + static_cast<float>(m * xSign * ((seeds.order3 * i) % 65 + 30)) * q;
     disc.y = place.y + static_cast<float>(m * ySign * ((seeds.order2 * i) % 65 + 30)) * q;
     disc.radius = (seeds.order3 * i) % 40 + 20;
+    const float centre[2] = {disc.x, disc.y};
+    checkFinite("disc centre", centre, 2);
     return disc;
 }
 

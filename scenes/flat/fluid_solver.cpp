@@ -4,6 +4,7 @@
 #include "scenes/flat/fluid_solver.h"
 
 #include <algorithm>
+#include "state/run_checks.h"
 
 namespace vesk {
 namespace {
@@ -235,6 +236,8 @@ void stepFluid(FluidState& state, float dt, int32_t seed1, int32_t seed2, int32_
     setFrameSources(state, dt, seed1, seed2, seed3);
     velocityStep(state, dt);
     densityStep(state, dt);
+    // The density is the grey level every cell is drawn with.
+    checkFinite("fluid density", state.density.data(), state.density.size());
 }
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk {
 
@@ -14,6 +15,7 @@ void moveCellPoints(CellPoints& points, float progress) {
                                  static_cast<float>(i) * 1.04f);
         points[i].set(x * 127.0f + 128.0f, y * 127.0f + 128.0f, 0.0f);
     }
+    checkFiniteEach("cell point", points, [](const Vec3& v) { return v; });
 }
 
 std::array<uint8_t, 4> cellColour(int32_t n) {
@@ -144,6 +146,10 @@ CubesCamera cubesCamera(int32_t seed1, int32_t seed2, int32_t seed3, float progr
     camera.up[0] = std::sin(a);
     camera.up[1] = std::cos(a);
     camera.up[2] = 0.0;
+    const float view[9] = {float(camera.eye[0]),    float(camera.eye[1]),    float(camera.eye[2]),
+                           float(camera.target[0]), float(camera.target[1]), float(camera.target[2]),
+                           float(camera.up[0]),     float(camera.up[1]),     float(camera.up[2])};
+    checkFinite("camera", view, 9);
     return camera;
 }
 

@@ -10,6 +10,7 @@
 #include "texgen/texture.h"
 
 #include <cmath>
+#include "state/run_checks.h"
 
 namespace vesk::ZoomScene {
 namespace {
@@ -20,13 +21,16 @@ constexpr float kHeight = 0.75f;
 }  // namespace
 
 float textureWindow(int32_t curve, float p) {
+    float window = 0;
     switch (curve) {
-    case 0: return 0.35f * p;
-    case 1: return 0.4f * p * p * p + 0.6f;
-    case 2: return 0.4f * std::sin(1.6f * p) + 0.6f;
-    case 3: return 0.4f * p * p * std::sin(1.6f * p) + 0.6f;
-    default: return 0.35f * p * p * p * p;
+    case 0: window = 0.35f * p; break;
+    case 1: window = 0.4f * p * p * p + 0.6f; break;
+    case 2: window = 0.4f * std::sin(1.6f * p) + 0.6f; break;
+    case 3: window = 0.4f * p * p * std::sin(1.6f * p) + 0.6f; break;
+    default: window = 0.35f * p * p * p * p; break;
     }
+    checkFinite("texture window", window);
+    return window;
 }
 
 void draw(float progress) {

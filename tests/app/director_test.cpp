@@ -2,6 +2,7 @@
 // slots and the scenes they name, the post-processing variants and the band pass's times.
 #include "app/director.h"
 #include "app/director_plan.h"
+#include "app/startup_seeds.h"
 #include "platform/crand.h"
 #include "scenes/scene_catalogue.h"
 #include "state/app_state.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vesk {
 namespace {
@@ -231,6 +233,38 @@ TEST(Director, BandPassTimesStayInRangeThroughThePole) {
     }
     EXPECT_EQ(bandPassTimes(std::numeric_limits<int32_t>::max()),
               static_cast<int32_t>(std::tan(0.000015 * std::numeric_limits<int32_t>::max() + 0.3) * 25 + 8));
+}
+
+TEST(Director, TheClocksLargestSecondsGiveTheStartUpSeedsOfTheirLow31Bits) {
+    // The calendar seconds arrive as 64 bits and srand takes 32 of them; of those the generator's
+    // 15-bit results never see the top one. So 2038-01-19 03:14:08 UTC (2^31) starts like second 0,
+    // 2106-02-07 06:28:16 UTC (2^32) too, and every second on from 2038 like the one 2^31 before.
+    auto seedsOf = [](int64_t seconds) {
+        AppState state;
+        drawStartupSeeds(state, seconds);
+        return std::vector<int32_t>{state.orderSeed1, state.orderSeed2, state.orderSeed3, state.runSeed1,
+                                    state.runSeed2,   state.runSeed3,   state.postPassChoice};
+    };
+    const int64_t k2To31 = int64_t{1} << 31, k2To32 = int64_t{1} << 32;
+    for (int64_t seconds : {int64_t{0}, int64_t{1}, int64_t{1765000000}, k2To31 - 1}) {
+        const std::vector<int32_t> seeds = seedsOf(seconds);
+        EXPECT_EQ(seedsOf(seconds + k2To31), seeds) << seconds;
+        EXPECT_EQ(seedsOf(seconds + k2To32), seeds) << seconds;
+        EXPECT_EQ(seedsOf(seconds + 5 * k2To32 + k2To31), seeds) << seconds;
+        for (int32_t seed : seeds) {
+            EXPECT_GE(seed, 0);
+            EXPECT_LE(seed, 32767);
+        }
+    }
+    EXPECT_NE(seedsOf(0), seedsOf(1));
+    // The director takes them as it takes any: a first frame on the largest second a clock gives.
+    AppState state;
+    drawStartupSeeds(state, std::numeric_limits<int64_t>::max());
+    const DirectorFrame frame = beginDirectorFrame(state, 5, 0);
+    EXPECT_TRUE(frame.orderChanged);
+    EXPECT_EQ(frame.background, backgroundSlot(5));
+    EXPECT_EQ(frame.foreground, foregroundSlot(5, state.runSeed2));
+    EXPECT_GE(state.orderSeed2, 0);
 }
 
 }  // namespace

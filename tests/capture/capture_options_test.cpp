@@ -67,6 +67,27 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
     EXPECT_FLOAT_EQ(o.progressTo, 0.3f);
 }
 
+TEST(CaptureOptions, CheckAndResidentAreSwitchesOfBothModes) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--out", "d"}, &o, &error)) << error;
+    EXPECT_FALSE(o.check);
+    EXPECT_FALSE(o.resident);
+    // A switch takes no value: the option after it is read as an option.
+    ASSERT_TRUE(parse({"--check", "--seed", "4294967296", "--resident", "--out", "d"}, &o, &error)) << error;
+    EXPECT_TRUE(o.check);
+    EXPECT_TRUE(o.resident);
+    EXPECT_EQ(o.seed, 4294967296);
+    ASSERT_TRUE(parse({"--scene", "fluid", "--out", "d", "--check"}, &o, &error)) << error;
+    EXPECT_TRUE(o.lab());
+    EXPECT_TRUE(o.check);
+    EXPECT_FALSE(o.resident);
+    // The largest second a signed 64-bit clock gives is a seed like any other.
+    ASSERT_TRUE(parse({"--seed", "9223372036854775807", "--out", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.seed, INT64_MAX);
+    EXPECT_FALSE(parse({"--seed", "9223372036854775808", "--out", "d"}, &o, &error));
+}
+
 TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
     const std::vector<std::vector<const char*>> bad{
         {},                                          // no output

@@ -2,6 +2,7 @@
 // log against the director's tables, the MP4's streams, the whole show's end, and its errors.
 #include "app/director_plan.h"
 #include "app/startup_seeds.h"
+#include "scenes/scene_catalogue.h"
 #include "state/app_state.h"
 #include "tests/support/lab_checks.h"
 #include "tests/support/run_program.h"
@@ -86,7 +87,10 @@ TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) 
         v.insert(v.end(), {"--seed", seed, "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
         return v;
     };
-    const ProgramRun first = capture(args(a, "5")), second = capture(args(b, "5")), other = capture(args(c, "6"));
+    // The second run has the checking mode on: it changes nothing the capture writes.
+    std::vector<std::string> checked = args(b, "5");
+    checked.push_back("--check");
+    const ProgramRun first = capture(args(a, "5")), second = capture(checked), other = capture(args(c, "6"));
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     ASSERT_EQ(other.exitStatus, 0) << other.output;
@@ -176,7 +180,8 @@ TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
 
 TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
     TempDir dir;
-    const ProgramRun run = capture({"--seed", "3", "--size", "64x48", "--fps", "2", "--out", dir.path.string()});
+    const ProgramRun run =
+        capture({"--check", "--seed", "3", "--size", "64x48", "--fps", "2", "--out", dir.path.string()});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     // The same arrangement rendered by xmrender ends at the same sample.
     const fs::path wav = dir.path / "show.wav";
@@ -187,6 +192,59 @@ TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
     EXPECT_EQ(frames, songFrames * 2 / 44100);
     EXPECT_GT(frames, 2u * 30) << "a show lasts more than half a minute";
     EXPECT_EQ(fs::file_size(dir.path / "audio.wav"), kWavHeader + frames * 44100 / 2 * 4);
+}
+
+TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow31BitsDo) {
+    // 2106-02-07 06:28:16 UTC is 2^32 seconds: srand gets 0, so the start-up draws, the director
+    // and the song are those of second 0, byte for byte. The generator's top state bit never reaches
+    // its 15-bit results, so 2^31 (2038-01-19 03:14:08 UTC) gives that show too. 2^32 - 1 runs as an
+    // ordinary seed.
+    TempDir zero, wrapped, y2038, last;
+    auto run = [&](const TempDir& dir, const char* seed) {
+        std::vector<std::string> args = kShortShow;
+        args.insert(args.end(), {"--check", "--seed", seed, "--out", dir.path.string(), "--log",
+                                 (dir.path / "log.csv").string()});
+        const ProgramRun r = capture(args);
+        EXPECT_EQ(r.exitStatus, 0) << seed << ": " << r.output;
+    };
+    run(zero, "0");
+    run(wrapped, "4294967296");
+    run(y2038, "2147483648");
+    run(last, "4294967295");
+    for (const TempDir* same : {&wrapped, &y2038}) {
+        EXPECT_EQ(readBytes(same->path / "log.csv"), readBytes(zero.path / "log.csv"));
+        EXPECT_EQ(readBytes(same->path / "audio.wav"), readBytes(zero.path / "audio.wav"));
+        EXPECT_EQ(readBytes(same->path / "frame_000079.png"), readBytes(zero.path / "frame_000079.png"));
+    }
+    EXPECT_NE(readBytes(last.path / "audio.wav"), readBytes(zero.path / "audio.wav"));
+    AppState seeds;
+    drawStartupSeeds(seeds, 4294967295LL);
+    const auto rows = readLog(last.path / "log.csv");
+    ASSERT_EQ(rows.size(), 80u);
+    for (const auto& row : rows)
+        EXPECT_EQ(std::stoi(row.at("foreground")), foregroundSlot(std::stoi(row.at("order")), seeds.runSeed2));
+}
+
+TEST(CaptureRun, EveryLabSceneThroughThePassesLeavesNoGlErrorAndResidentSizesAreReported) {
+    // Each scene of the catalogue, two frames after the post passes, with the checks on.
+    for (const SceneEntry* entry : kSceneCatalogue) {
+        const char* scene = entry->name;
+        TempDir dir;
+        const ProgramRun run = capture({"--check", "--resident", "--scene", scene, "--frames", "2", "--progress",
+                                        "0.2:0.9", "--stage", "final", "--size", "64x48", "--out", dir.path.string()});
+        EXPECT_EQ(run.exitStatus, 0) << scene << ": " << run.output;
+        EXPECT_EQ(frameFiles(dir.path).size(), 2u) << scene;
+        // "vesk-capture: resident N kB after loading", then "... at the end", with sizes above 10 MB.
+        long long loaded = 0, ended = 0;
+        const size_t at = run.output.find("vesk-capture: resident ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at, "vesk-capture: resident %lld kB after loading", &loaded), 1);
+        const size_t end = run.output.find("vesk-capture: resident ", at + 1);
+        ASSERT_NE(end, std::string::npos) << run.output;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + end, "vesk-capture: resident %lld kB at the end", &ended), 1);
+        EXPECT_GT(loaded, 10 * 1024) << scene;
+        EXPECT_GE(ended, loaded / 2) << scene;
+    }
 }
 
 TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {

@@ -159,6 +159,10 @@ TEST_F(AudioOutputTest, StartFillsTheWholeRingAndReportsTheFirstSegment) {
     EXPECT_EQ(output.row(module.get()), expected.positions[0].row);
     EXPECT_EQ(output.order(nullptr), 0);
     EXPECT_EQ(output.row(nullptr), 0);
+    const HeardPosition heard = output.heard(module.get());
+    EXPECT_EQ(heard.segment, 0);
+    EXPECT_EQ(heard.order, expected.positions[0].order);
+    EXPECT_EQ(heard.row, expected.positions[0].row);
 }
 
 TEST_F(AudioOutputTest, ThePlayPositionInTheFifthSegmentRefillsTheFirstFour) {
@@ -212,6 +216,12 @@ TEST_F(AudioOutputTest, TheSegmentUnderThePlayPositionIsNeverRewritten) {
         const SegmentPosition heard = expected.positions[static_cast<size_t>(step.mixedSoFar - RING_SEGMENTS)];
         EXPECT_EQ(output.order(module.get()), heard.order) << where;
         EXPECT_EQ(output.row(module.get()), heard.row) << where;
+        // The same record with the segments heard since the start, which go on counting across
+        // the ring's wrap: the checking mode's heard position.
+        const HeardPosition counted = output.heard(module.get());
+        EXPECT_EQ(counted.segment, step.mixedSoFar - RING_SEGMENTS) << where;
+        EXPECT_EQ(counted.order, heard.order) << where;
+        EXPECT_EQ(counted.row, heard.row) << where;
     }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A whole show, untouched: the player ends the process with status 0 when its arrangement is over.
+# A whole show, untouched and with the checking mode on: the player ends the process with status 0
+# when its arrangement is over, and no check failed on the way.
 # The device has then played the show xmrender renders for the run's calendar second, less the two
 # seconds the mixing runs ahead.
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -10,7 +11,7 @@ audio="$WORK/audio.raw"
 "$BIN_DIR/xmrender" --show "$SONG_XM" "$WORK/show.wav" 2>/dev/null || fail "xmrender cannot render the song"
 any_show_frames=$(frames_of "$WORK/show.wav")
 start_xvfb
-start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1
+start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1 VESK_CHECK=1
 dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
 click_in "$dialog" 148 53
 dismiss_vsync_box 10

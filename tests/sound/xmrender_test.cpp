@@ -92,7 +92,8 @@ TEST(Xmrender, AFileCutInsideItsLastSamplePlaysTheBytesPresent) {
 
 TEST(Xmrender, BadArgumentsShowTheUsage) {
     const std::string dir = ::testing::TempDir();
-    for (const std::string args : {"", "--seed", "--loud a.xm b.wav", "only-one.xm", "--seed x " SONG_XM " o.wav"}) {
+    for (const std::string args : {"", "--seed", "--loud a.xm b.wav", "only-one.xm", "--seed x " SONG_XM " o.wav",
+                                   "--seed '' " SONG_XM " o.wav", "--seed 9223372036854775808 " SONG_XM " o.wav"}) {
         const CommandResult run = xmrender(args, dir + "xmrender_usage.err");
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.err.find("usage: xmrender"), std::string::npos) << args;
@@ -224,6 +225,28 @@ TEST(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {
     const std::vector<uint8_t> a = readBytes(dir + "xmrender_a.wav");
     EXPECT_EQ(a, readBytes(dir + "xmrender_b.wav"));
     EXPECT_NE(a, readBytes(dir + "xmrender_c.wav")) << "the seed changes nothing";
+}
+
+TEST(Xmrender, TheClocksLargestSecondsSeedWithTheirLow31Bits) {
+    // Any second of a 64-bit clock is a seed: the first row seeds with its low 32 bits, so 2^32
+    // (2106-02-07 06:28:16 UTC) plays the show of second 0. The generator's top state bit never
+    // reaches the 15 bits it hands out, so 2^31 (2038-01-19 03:14:08 UTC) plays it too: from 2038
+    // on every show is the one of 2^31 seconds before.
+    const std::string dir = ::testing::TempDir();
+    auto render = [&](const std::string& seed) {
+        const std::string wav = dir + "xmrender_seed_" + seed + ".wav";
+        const CommandResult run = xmrender("--show --seed " + seed + " " SONG_XM " " + wav, wav + ".err");
+        EXPECT_EQ(run.status, 0) << seed << ": " << run.err;
+        return readBytes(wav);
+    };
+    const std::vector<uint8_t> zero = render("0");
+    ASSERT_GT(zero.size(), 44u + 30u * 44100 * 4);
+    EXPECT_EQ(render("4294967296"), zero) << "2^32";
+    EXPECT_EQ(render("2147483648"), zero) << "2^31";
+    const std::vector<uint8_t> last = render("4294967295");
+    EXPECT_GT(last.size(), 44u + 30u * 44100 * 4);
+    EXPECT_NE(last, zero);
+    EXPECT_EQ(render("2147483647"), last) << "2^32 - 1 and 2^31 - 1";
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             return false;
         };
         if (arg.rfind("--", 0) != 0) return bad("unexpected argument");
+        // The two switches, which take no value.
+        if (arg == "--check" || arg == "--resident") {
+            (arg == "--check" ? o.check : o.resident) = true;
+            continue;
+        }
         if (i + 1 >= argc) return bad("needs a value");
         const char* value = argv[++i];
         int64_t n = 0;

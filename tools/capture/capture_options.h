@@ -18,6 +18,8 @@ struct CaptureOptions {
     int width = 1024, height = 768;
     int fps = 60;
     std::string outDir;  // --out: PNG frames (and audio.wav in the show)
+    bool check = false;     // --check: the checking mode (GL errors, non-finite values, the heard position)
+    bool resident = false;  // --resident: the resident size after loading and at the end, on stderr
 
     // The show.
     std::optional<double> seconds;  // stop after this long; default: where the show ends

@@ -20,6 +20,7 @@
 #include "tools/capture/frame_png.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
+#include "tools/capture/resident_size.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,7 @@ int runSceneLab(const CaptureOptions& options) {
     }
 
     appState.musicEnabled = false;
+    appState.checksOn = options.check;
     drawStartupSeeds(appState, options.seed);
     runLoadingSequence();
     int32_t* orderSeeds[3] = {&appState.orderSeed1, &appState.orderSeed2, &appState.orderSeed3};
@@ -75,6 +77,7 @@ int runSceneLab(const CaptureOptions& options) {
     }
     if (options.randSeed) csrand(*options.randSeed);
     if (options.sceneRandSeed) setRandomSeed(*options.sceneRandSeed);
+    if (options.resident) reportResident("after loading");
     startDrivenClock(&appState.frameClock, options.fps);
     // The loading sequence leaves the show's white clear colour set; the scene target's first-frame
     // clear and the window's clear take black instead when asked, so additive scenes show.
@@ -117,6 +120,7 @@ int runSceneLab(const CaptureOptions& options) {
         if (!final) unbindFBO();
         platform::swapBuffers(appState.window);
     }
+    if (options.resident) reportResident("at the end");
     std::fprintf(stderr, "vesk-capture: %s: %d frames; per frame %.3f ms, of which the scene's draw %.3f ms\n",
                  scene->name, options.frames, frameMs / options.frames, drawMs / options.frames);
     return 0;

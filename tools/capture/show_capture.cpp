@@ -10,6 +10,7 @@
 #include "music/embedded_module.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 #include "tools/capture/capture_log.h"
 #include "tools/capture/capture_timing.h"
 #include "tools/capture/driven_clock.h"
@@ -18,6 +19,7 @@
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
 #include "tools/capture/progress_bar.h"
+#include "tools/capture/resident_size.h"
 #include "tools/capture/song_track.h"
 #include "tools/xmrender/wav_file.h"
 
@@ -87,10 +89,12 @@ int runShowCapture(const CaptureOptions& options) {
     if (!openOffscreenGL(options.width, options.height, &error)) return fail("vesk-capture: " + error);
 
     appState.musicEnabled = true;
+    appState.checksOn = options.check;
     std::string reason;
     if (!loadModule(&appState.module, &reason)) return fail("vesk-capture: the song cannot be loaded: " + reason);
     drawStartupSeeds(appState, options.seed);
     runLoadingSequence();
+    if (options.resident) reportResident("after loading");
     const double mixSeconds = options.seconds ? *options.seconds + 1 : kWholeShowSeconds;
     const SongTrack track = mixShowSong(*appState.module, options.seed, mixSeconds);
     startDrivenClock(&appState.frameClock, options.fps);
@@ -116,6 +120,7 @@ int runShowCapture(const CaptureOptions& options) {
     FrameWriter writer(frameWriterSetup(options, options.mp4Path.empty() ? nullptr : &ffmpeg));
     for (int64_t f = 0; f < frameCount && !writer.failed(); ++f) {
         const SegmentPosition position = positionAtSample(track, sampleAtFrame(f, options.fps));
+        checkHeardPosition(heardSegment(track, sampleAtFrame(f, options.fps)), position.order, position.row);
         driveClockToFrame(f);
         const FrameRecord record = drawFrameContents(position.order, position.row);
         std::vector<uint8_t>* pixels = writer.takeBuffer();
@@ -135,6 +140,7 @@ int runShowCapture(const CaptureOptions& options) {
     if (status == 0 && !options.outDir.empty() && !writeWav(options.outDir + "/audio.wav", track, sampleCount))
         status = fail("vesk-capture: " + options.outDir + "/audio.wav: cannot write");
     if (log && std::fflush(log.get()) != 0 && status == 0) status = fail("vesk-capture: " + options.logPath + ": write failed");
+    if (options.resident) reportResident("at the end");
     return status;
 }
 

@@ -21,6 +21,10 @@ struct SongTrack {
 // generator as the show's main thread has it once playback has started.
 SongTrack mixShowSong(Module& module, int64_t calendarSeconds, double maxSeconds);
 
+// The segment heard `sample` frames after playback started, counted from 0 (the last one's once the
+// track is over).
+int64_t heardSegment(const SongTrack& track, uint64_t sample);
+
 // The position of the sample heard `sample` frames after playback started (the last one's once
 // the track is over); (0, 0) for an empty track.
 SegmentPosition positionAtSample(const SongTrack& track, uint64_t sample);

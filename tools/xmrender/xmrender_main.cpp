@@ -1,5 +1,6 @@
 // xmrender [--plain|--show] [--seed N] IN.xm OUT.wav: renders an XM module to a 16-bit stereo
 // 44.1 kHz WAV with the project's own player and mixer, ending at the frame at which it ends.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,9 +52,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--show") {
             options.mode = vesk::ArrangementMode::Show;
         } else if (arg == "--seed" && i + 1 < argc) {
+            // Any calendar second a 64-bit clock gives; the first row seeds with its low 32 bits.
+            // An empty value or one past 64 bits is refused, not read as 0 or the largest value.
+            const char* text = argv[++i];
             char* end = nullptr;
-            options.seed = std::strtoll(argv[++i], &end, 10);
-            if (*end != '\0') return usage();
+            errno = 0;
+            options.seed = std::strtoll(text, &end, 10);
+            if (!*text || *end != '\0' || errno == ERANGE) return usage();
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else {
