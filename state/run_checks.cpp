@@ -73,9 +73,8 @@ void failOnNonFiniteMix(const float* samples, size_t count, int32_t order, int32
     }
 }
 
-bool checkingRequestedByEnvironment() {
-    const char* value = std::getenv("VESK_CHECK");
-    return value && std::strcmp(value, "1") == 0;
-}
+bool checkingRequested(const char* value) { return value && std::strcmp(value, "1") == 0; }
+
+bool checkingRequestedByEnvironment() { return checkingRequested(std::getenv("VESK_CHECK")); }
 
 }  // namespace vesk

@@ -74,6 +74,8 @@ inline void checkMixerOutput(const float* samples, size_t count, int32_t order, 
     if (checksOn()) failOnNonFiniteMix(samples, count, order, row);
 }
 
+// Whether a value of VESK_CHECK (null when it is unset) asks for the checks: exactly "1".
+bool checkingRequested(const char* value);
 // Whether the environment asks the presentation for the checking mode: VESK_CHECK=1.
 bool checkingRequestedByEnvironment();
 

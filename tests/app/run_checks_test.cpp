@@ -199,14 +199,8 @@ TEST(RunChecksEnvironment, OnlyVeskCheckOneAsksForTheChecks) {
     };
     for (const Case& c : {Case{nullptr, false}, Case{"1", true}, Case{"0", false}, Case{"", false}, Case{"yes", false},
                           Case{"10", false}}) {
-        if (c.value) {
-            setenv("VESK_CHECK", c.value, 1);
-        } else {
-            unsetenv("VESK_CHECK");
-        }
-        EXPECT_EQ(checkingRequestedByEnvironment(), c.on) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(checkingRequested(c.value), c.on) << (c.value ? c.value : "(unset)");
     }
-    unsetenv("VESK_CHECK");
 }
 
 }  // namespace
