@@ -1,11 +1,13 @@
 #include "tools/capture/ffmpeg_pipe.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ namespace vesk::capture {
 namespace {
 
 constexpr int kPipeBytes = 1 << 20;  // the usual limit for users (/proc/sys/fs/pipe-max-size)
+constexpr int kEncoderNiceness = 10;  // added to the capture's own
+constexpr int kLowestPriority = 19;
 
 }  // namespace
 
@@ -66,6 +70,11 @@ bool FfmpegPipe::start(const std::string& mp4Path, const std::string& wavPath, i
         return false;
     }
     if (child == 0) {
+        // The encoder yields to the drawing: the frame loop is the capture's critical path, and its
+        // rasterizer leaves a core idle while the next frame's calls are being recorded, which is
+        // where ffmpeg then runs. (It never starves: once the frames in flight are all waiting for
+        // it, the loop stops and ffmpeg has the machine.) The bytes it writes do not change.
+        setpriority(PRIO_PROCESS, 0, std::min(kLowestPriority, getpriority(PRIO_PROCESS, 0) + kEncoderNiceness));
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);

@@ -68,6 +68,7 @@ std::optional<FrameWriteFailure> FrameWriter::finish() {
 
 void FrameWriter::encodePngs() {
     pthread_setname_np(pthread_self(), "capture-png");  // named for profilers and top
+    FramePngEncoder encoder;
     for (;;) {
         std::shared_ptr<Pending> pending;
         {
@@ -83,7 +84,7 @@ void FrameWriter::encodePngs() {
             }
         }
         const std::string path = framePath(setup_.outDir, pending->frame);
-        if (!writeFramePng(path, *pending->pixels, setup_.width, setup_.height))
+        if (!encoder.write(path, *pending->pixels, setup_.width, setup_.height))
             recordFailure(pending->frame * 2 + int(Output::Png), path + ": cannot write");
         release(pending.get());
     }
