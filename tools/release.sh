@@ -147,13 +147,16 @@ fi
 
 # ---- The whole show as a video ------------------------------------------------------------------
 # vesk-capture's own MP4, remuxed (not re-encoded) with the seed and the command line as its tags.
+# The show's folded colours are all fine detail: at the capture's own quality alone its video runs
+# at about 200 megabits a second (3 GB), so the release's is held at 20 (about 300 MB).
+video_mbps=20
 if [ $video = yes ]; then
     say "capturing the whole show at 1920x1080 and 60 fps, seed $seed (many minutes)"
     raw=$work/capture.mp4
-    "$linux_bin/vesk-capture" --seed "$seed" --size 1920x1080 --fps 60 --mp4 "$raw"
+    "$linux_bin/vesk-capture" --seed "$seed" --size 1920x1080 --fps 60 --mp4 "$raw" --mp4-max-mbps $video_mbps
     ffmpeg -v error -y -i "$raw" -map 0 -c copy -movflags +faststart \
         -metadata title="Vesk $version, the whole show (seed $seed)" \
-        -metadata comment="vesk-capture --seed $seed --size 1920x1080 --fps 60 --mp4; seed $seed; commit $commit" \
+        -metadata comment="vesk-capture --seed $seed --size 1920x1080 --fps 60 --mp4 --mp4-max-mbps $video_mbps; seed $seed; commit $commit" \
         "$dist/$mp4"
     rm -f "$raw"
 else

@@ -34,6 +34,9 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.fps, 25);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(o.mp4Path, "a.mp4");
+    EXPECT_FALSE(o.mp4MaxMbps.has_value());
+    ASSERT_TRUE(parse({"--mp4", "a.mp4", "--mp4-max-mbps", "16"}, &o, &error)) << error;
+    EXPECT_EQ(*o.mp4MaxMbps, 16);
 
     ASSERT_TRUE(parse({"--scene", "solids", "--frames", "3", "--progress", "0.25:0.75", "--order", "9", "--row", "4",
                        "--order-seeds", "1,2,3", "--run-seeds", "4,5,6", "--rand-seed", "7", "--scene-rand-seed",
@@ -116,6 +119,11 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         {"--scene", "lathe", "--out", "d", "--bound-texture", "0"},
         {"--scene", "lathe", "--out", "d", "--bound-texture", "0:"},
         {"--scene", "solids", "--out", "d", "--progress", "a:b"},
+        {"--out", "d", "--mp4-max-mbps", "16"},     // a cap without a video
+        {"--mp4", "a.mp4", "--mp4-max-mbps", "0"},
+        {"--mp4", "a.mp4", "--mp4-max-mbps", "1001"},
+        {"--mp4", "a.mp4", "--mp4-max-mbps", "2.5"},
+        {"--scene", "solids", "--out", "d", "--mp4-max-mbps", "4"},
         {"--out", "d", "--bogus", "1"},
         {"--out", "d", "stray"},
     };

@@ -178,6 +178,27 @@ TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
     EXPECT_NEAR(durations[1], 2.0, 1.0 / 30);
 }
 
+// The cap is what a download-sized release video is made with. The encoder's buffer lets a clip
+// this short start with two megabits more than the cap allows a second.
+TEST(CaptureRun, Mp4MaxMbpsHoldsTheVideoUnderItsRate) {
+    TempDir dir;
+    auto videoBitsPerSecond = [&](const std::vector<std::string>& extra) {
+        const fs::path mp4 = dir.path / "show.mp4";
+        std::vector<std::string> args{"--seconds", "4", "--size", "320x240", "--fps", "30", "--mp4", mp4.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun run = capture(args);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        const ProgramRun probe = runProgram({"/usr/bin/ffprobe", "-v", "error", "-select_streams", "v",
+                                             "-show_entries", "stream=bit_rate", "-of", "csv=p=0", mp4.string()});
+        EXPECT_EQ(probe.exitStatus, 0) << probe.output;
+        return std::stod(probe.output);
+    };
+    const double free = videoBitsPerSecond({});
+    const double capped = videoBitsPerSecond({"--mp4-max-mbps", "1"});
+    EXPECT_GT(free, 2e6) << "the uncapped video must be above the cap for the test to mean anything";
+    EXPECT_LT(capped, 1e6 + 2e6 / 4);
+}
+
 TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
     TempDir dir;
     const ProgramRun run =

@@ -68,7 +68,7 @@ TEST_F(FrameWriterTest, EveryFrameOnceInOrderWithTheBytesOfWritingItInTurn) {
         fs::create_directories(dir / "frames");
         FfmpegPipe ffmpeg;
         std::string error;
-        ASSERT_TRUE(ffmpeg.start((dir / "a.mp4").string(), "unused.wav", width, height, 60, &error)) << error;
+        ASSERT_TRUE(ffmpeg.start((dir / "a.mp4").string(), "unused.wav", width, height, 60, 0, &error)) << error;
         FrameWriterSetup setup;
         setup.outDir = (dir / "frames").string();
         setup.ffmpeg = &ffmpeg;

@@ -46,7 +46,8 @@ bool parseSeeds(const char* text, std::optional<int32_t> (&seeds)[3]) {
 }  // namespace
 
 const char* captureUsage() {
-    return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] (--out DIR | --mp4 FILE)\n"
+    return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE]\n"
+           "                    (--out DIR | --mp4 FILE [--mp4-max-mbps N])\n"
            "       vesk-capture --scene NAME [--frames N] [--fps F] [--progress A[:B]] [--order O] [--row R]\n"
            "                    [--order-seeds A,B,C] [--run-seeds A,B,C] [--rand-seed N] [--scene-rand-seed N]\n"
            "                    [--stage scene|final] [--background white|black] [--bound-texture S:I] [--size WxH]\n"
@@ -99,6 +100,9 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             if (!*value) return bad("needs a file");
             o.mp4Path = value;
             sawShowOnly = true;
+        } else if (arg == "--mp4-max-mbps") {
+            if (!parseInt(value, 1, 1000, &n)) return bad("not a bit rate from 1 to 1000 megabits a second");
+            o.mp4MaxMbps = static_cast<int>(n);
         } else if (arg == "--scene") {
             o.scene = value;
         } else if (arg == "--frames") {
@@ -160,6 +164,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             return false;
         }
     }
+    if (o.mp4MaxMbps && o.mp4Path.empty()) return *error = "vesk-capture: --mp4-max-mbps needs --mp4 FILE", false;
     if (o.lab()) {
         if (sawShowOnly) return *error = "vesk-capture: --seconds, --log and --mp4 belong to the show, not the lab", false;
         if (o.outDir.empty()) return *error = "vesk-capture: the lab needs --out DIR", false;

@@ -25,6 +25,9 @@ struct CaptureOptions {
     std::optional<double> seconds;  // stop after this long; default: where the show ends
     std::string logPath;            // --log: one CSV line a frame
     std::string mp4Path;            // --mp4: H.264 and the audio through ffmpeg
+    // --mp4-max-mbps: the video's bit rate held under this many megabits a second (for a file to
+    // download); without it the quality alone sets the rate.
+    std::optional<int> mp4MaxMbps;
 
     // The scene lab (--scene).
     std::string scene;

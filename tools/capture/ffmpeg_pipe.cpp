@@ -1,6 +1,5 @@
 #include "tools/capture/ffmpeg_pipe.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
@@ -16,7 +15,6 @@ namespace vesk::capture {
 namespace {
 
 constexpr int kPipeBytes = 1 << 20;  // the usual limit for users (/proc/sys/fs/pipe-max-size)
-constexpr int kEncoderNiceness = 10;  // added to the capture's own
 constexpr int kLowestPriority = 19;
 
 }  // namespace
@@ -40,7 +38,7 @@ FfmpegPipe::~FfmpegPipe() {
 }
 
 bool FfmpegPipe::start(const std::string& mp4Path, const std::string& wavPath, int width, int height, int fps,
-                       std::string* error) {
+                       int maxMbps, std::string* error) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(fps);
     std::vector<std::string> args{
@@ -50,9 +48,16 @@ bool FfmpegPipe::start(const std::string& mp4Path, const std::string& wavPath, i
         "-map", "0:v", "-map", "1:a",
         "-vf", "vflip",  // GL's rows come bottom first
         "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-r", rate,
-        "-c:a", "aac", "-b:a", "192k", "-ar", "44100", "-ac", "2",
-        // The name is the user's: "file:" keeps ffmpeg from reading it as a protocol or an option.
-        "file:" + mp4Path};
+        "-c:a", "aac", "-b:a", "192k", "-ar", "44100", "-ac", "2"};
+    if (maxMbps > 0) {
+        // The quality still sets the rate, up to the cap; the encoder's buffer holds two seconds'
+        // worth at the cap, so a burst of flashing frames borrows from the calm ones around it.
+        const std::string cap = std::to_string(maxMbps) + "M";
+        const std::string buffer = std::to_string(2 * maxMbps) + "M";
+        args.insert(args.end(), {"-maxrate", cap, "-bufsize", buffer});
+    }
+    // The name is the user's: "file:" keeps ffmpeg from reading it as a protocol or an option.
+    args.push_back("file:" + mp4Path);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -74,7 +79,7 @@ bool FfmpegPipe::start(const std::string& mp4Path, const std::string& wavPath, i
         // rasterizer leaves a core idle while the next frame's calls are being recorded, which is
         // where ffmpeg then runs. (It never starves: once the frames in flight are all waiting for
         // it, the loop stops and ffmpeg has the machine.) The bytes it writes do not change.
-        setpriority(PRIO_PROCESS, 0, std::min(kLowestPriority, getpriority(PRIO_PROCESS, 0) + kEncoderNiceness));
+        setpriority(PRIO_PROCESS, 0, kLowestPriority);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);

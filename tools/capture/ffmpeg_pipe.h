@@ -19,9 +19,10 @@ public:
     FfmpegPipe& operator=(const FfmpegPipe&) = delete;
 
     // Starts ffmpeg writing `mp4Path` from width x height frames at `fps` (bottom row first, as GL
-    // reads them) and the audio of `wavPath`. False with `error` set when it cannot be started.
+    // reads them) and the audio of `wavPath`, the video's bit rate held under `maxMbps` megabits a
+    // second when that is not 0. False with `error` set when it cannot be started.
     bool start(const std::string& mp4Path, const std::string& wavPath, int width, int height, int fps,
-               std::string* error);
+               int maxMbps, std::string* error);
     // One frame of width x height x 4 bytes; false when ffmpeg has stopped taking them.
     bool write(const std::vector<uint8_t>& rgba);
     // Closes the pipe and waits for ffmpeg; false with `error` set when it failed.

@@ -59,6 +59,10 @@ std::string temporaryWavPath() {
 }
 
 // PNGs are encoded on as many threads as there are processors (ffmpeg encodes in its own process).
+// ffmpeg, which runs at the lowest priority, is given more frames ahead, so that it has one to
+// encode whenever the frame loop leaves a core idle.
+constexpr int kFramesAheadOfFfmpeg = 8;
+
 FrameWriterSetup frameWriterSetup(const CaptureOptions& options, FfmpegPipe* ffmpeg) {
     FrameWriterSetup setup;
     setup.outDir = options.outDir;
@@ -66,7 +70,7 @@ FrameWriterSetup frameWriterSetup(const CaptureOptions& options, FfmpegPipe* ffm
     setup.width = options.width;
     setup.height = options.height;
     setup.pngThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    setup.framesInFlight = setup.pngThreads + 2;
+    setup.framesInFlight = ffmpeg ? kFramesAheadOfFfmpeg : setup.pngThreads + 2;
     return setup;
 }
 
@@ -108,7 +112,8 @@ int runShowCapture(const CaptureOptions& options) {
         wavForFfmpeg = temporaryWavPath();
         if (wavForFfmpeg.empty() || !writeWav(wavForFfmpeg, track, sampleCount))
             return fail("vesk-capture: cannot write a temporary WAV for ffmpeg");
-        if (!ffmpeg.start(options.mp4Path, wavForFfmpeg, options.width, options.height, options.fps, &error)) {
+        if (!ffmpeg.start(options.mp4Path, wavForFfmpeg, options.width, options.height, options.fps,
+                          options.mp4MaxMbps.value_or(0), &error)) {
             std::remove(wavForFfmpeg.c_str());
             return fail(error);
         }
