@@ -3,7 +3,8 @@
 # and, when given, an earlier vesk-capture, run in turn so that both see the same load. Start-up
 # (loading, mixing the song) is taken out by timing a short and a long capture of each and dividing
 # the extra frames by the extra seconds. With an earlier build its frames, audio and log are first
-# compared byte for byte with this one's (two seeds). Not a test: the figures depend on the machine.
+# compared byte for byte with this one's (two seeds), and the last line sets this build's --out
+# against the earlier build's --mp4. Not a test: the figures depend on the machine.
 #
 #   bench/capture/capture_speed.sh [NEW [BASE]]
 #
@@ -57,9 +58,16 @@ for mode in $MODES; do
             echo "$rate_new / $rate_base" | bc -l >>"$work/ratios"
         fi
     done
+    median <"$work/new.rates" >"$work/$mode.new"
+    [ -n "$base" ] && median <"$work/base.rates" >"$work/$mode.base"
     line=$(printf -- "--%-4s this build %6.1f fps" "$mode" "$(median <"$work/new.rates")")
     [ -n "$base" ] && line+=$(printf "   earlier build %6.1f fps   ratio %.2f (rounds: %s)" "$(median <"$work/base.rates")" \
         "$(median <"$work/ratios")" "$(xargs printf '%.2f ' <"$work/ratios")")
     echo "$line"
 done
+# PNG frames against the earlier build's MP4: is --out now as fast as --mp4 was?
+if [ -n "$base" ] && [ -f "$work/out.new" ] && [ -f "$work/mp4.base" ]; then
+    printf -- "--out this build against --mp4 earlier build: ratio %.2f\n" \
+        "$(echo "$(cat "$work/out.new") / $(cat "$work/mp4.base")" | bc -l)"
+fi
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
