@@ -4,7 +4,7 @@
 start_xvfb
 start_app SDL_AUDIODRIVER=dummy
 
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 press_run "$dialog"
 sleep 1
 "$XCLOSE" "$SHOW_WINDOW"

@@ -15,7 +15,7 @@ env VESK_FRAME_LOG=/proc/vesk-frames.csv "$BIN_DIR/vesk" >/dev/null 2>"$WORK/bad
 start_xvfb
 log="$WORK/frames.csv"
 start_app SDL_AUDIODRIVER=dummy VESK_FRAME_LOG="$log"
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 [ "$(cat "$log")" = "$header" ] || fail "before the show the log holds only its header: $(head -c 300 "$log")"
 press_run "$dialog"
 # Run until the song has left its first order entry (about five seconds into the show).

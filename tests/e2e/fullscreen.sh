@@ -5,7 +5,7 @@
 start_xvfb
 
 start_app SDL_AUDIODRIVER=dummy
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 27 56      # "1280x1024"
 click_in "$dialog" 120 27     # "Fullscreen"
 press_run "$dialog"
@@ -31,7 +31,7 @@ wait_exit 10
 [ "$EXIT_STATUS" = 0 ] || fail "Escape in full screen: exit status $EXIT_STATUS"
 
 start_app SDL_AUDIODRIVER=dummy
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 27 77      # "1080p"
 click_in "$dialog" 120 27     # "Fullscreen"
 click_in "$dialog" 148 53     # Run

@@ -26,7 +26,7 @@ wait_trace() {
 
 start_xvfb
 start_app SDL_AUDIODRIVER=dummy VESK_TRACE_POSITION=1
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 if [ "$phase" = loading ]; then
     # Loading lasts well under a second here: the request is sent the moment the window is mapped,
     # which is when loading begins (after the VSYNC box, where there is one).

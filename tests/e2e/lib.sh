@@ -37,7 +37,8 @@ start_app() {
     APP_PID=$!
 }
 
-# wait_window NAME-REGEX SECONDS: prints the id of the first visible window with that name.
+# wait_window NAME-REGEX SECONDS: prints the id of the first visible window with that name. The
+# dialog is given a minute: under a loaded parallel run its first GL frame has taken over 20 s.
 wait_window() {
     local id=""
     for _ in $(seq $(( $2 * 10 ))); do

@@ -6,7 +6,7 @@ start_xvfb
 
 for ending in quit close; do
     start_app SDL_AUDIODRIVER=dummy
-    dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+    dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
     xdotool mousemove $(( X + 30 )) $(( Y + 100 ))
     xdotool key Return Escape KP_Enter

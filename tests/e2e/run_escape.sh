@@ -5,7 +5,7 @@
 start_xvfb
 start_app SDL_AUDIODRIVER=dummy
 
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 [ "$WIDTH" = 207 ] && [ "$HEIGHT" = 114 ] || fail "dialog is ${WIDTH}x${HEIGHT}, not 207x114"
 sleep 0.5

@@ -12,7 +12,7 @@ start_xvfb
 audio="$WORK/audio.raw"
 start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1 LD_PRELOAD="$SLOW_SWAP" VESK_SLOW_SWAP_MS=500 \
     VESK_SLOW_SWAP_FROM=$(( loading_bars + 1 ))
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 148 53
 dismiss_vsync_box 10
 wait_exit $(( any_show_seconds + 60 ))

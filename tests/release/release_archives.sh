@@ -77,7 +77,7 @@ done
 BIN_DIR=$WORK/$linux
 start_xvfb
 start_app SDL_AUDIODRIVER=dummy
-dialog=$(wait_window '^ Vesk$' 20) || fail "the unpacked vesk showed no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "the unpacked vesk showed no setup dialog"
 click_in "$dialog" 148 82  # Quit
 wait_exit 10
 [ "$EXIT_STATUS" = 0 ] || fail "the unpacked vesk ended with status $EXIT_STATUS after Quit"

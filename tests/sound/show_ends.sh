@@ -12,7 +12,7 @@ audio="$WORK/audio.raw"
 any_show_frames=$(frames_of "$WORK/show.wav")
 start_xvfb
 start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1 VESK_CHECK=1
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 148 53
 dismiss_vsync_box 10
 wait_exit $(( any_show_frames / 44100 + 60 ))

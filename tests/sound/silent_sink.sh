@@ -4,7 +4,7 @@
 . "$(dirname "$0")/../e2e/lib.sh"
 start_xvfb
 start_app SDL_AUDIODRIVER=no-such-driver VESK_TRACE_POSITION=1
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 148 53
 dismiss_vsync_box 10
 for _ in $(seq 600); do

@@ -6,7 +6,7 @@ audio="$WORK/audio.raw"
 start_xvfb
 
 start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1
-dialog=$(wait_window '^ Vesk$' 20) || fail "no setup dialog"
+dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 148 53
 # The VSYNC box is dismissed meanwhile; this shell notes the wall-clock millisecond the recording appears.
 dismiss_vsync_box 10 &
