@@ -6,9 +6,9 @@
 #include "scenes/ramp.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::CirclesScene {
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/gl.h"
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::FieldLinesScene {
 namespace {

@@ -6,11 +6,11 @@
 #include "scenes/curves.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <algorithm>
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::HermiteLatheScene {
 namespace {

@@ -4,10 +4,10 @@
 #include "platform/gl.h"
 #include "scenes/seed_orbit.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 #include <array>
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::HexFieldScene {
 namespace {

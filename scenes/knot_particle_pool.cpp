@@ -2,9 +2,9 @@
 #include "scenes/knot_particle_pool.h"
 
 #include "platform/crand.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk {
 namespace {

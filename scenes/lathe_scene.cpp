@@ -7,9 +7,9 @@
 #include "scenes/lathe_wire_scene.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::LatheScene {
 namespace {

@@ -6,12 +6,12 @@
 #include "platform/gl.h"
 #include "scenes/draw_helpers.h"
 #include "scenes/scene_random.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "state/run_checks.h"
 
 namespace vesk::LatticeSweepScene {
 namespace {

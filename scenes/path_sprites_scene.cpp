@@ -6,10 +6,10 @@
 #include "platform/gl.h"
 #include "scenes/draw_helpers.h"
 #include "scenes/ramp.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::PathSpritesScene {
 namespace {

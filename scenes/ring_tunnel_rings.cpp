@@ -3,9 +3,9 @@
 
 #include "scenes/scene_constants.h"
 #include "scenes/scene_random.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk {
 

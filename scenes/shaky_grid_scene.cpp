@@ -9,10 +9,10 @@
 #include "scenes/ramp.h"
 #include "scenes/scene_constants.h"
 #include "scenes/scene_random.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::ShakyGridScene {
 namespace {

@@ -7,9 +7,9 @@
 #include "scenes/draw_helpers.h"
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::SolidsScene {
 namespace {

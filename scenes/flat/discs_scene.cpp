@@ -8,11 +8,11 @@
 #include "platform/gl.h"
 #include "render/render_targets.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <array>
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::DiscsScene {
 namespace {

@@ -3,8 +3,9 @@
 // cell-by-cell reading on small grids and compares the bits.
 #include "scenes/flat/fluid_solver.h"
 
-#include <algorithm>
 #include "state/run_checks.h"
+
+#include <algorithm>
 
 namespace vesk {
 namespace {

@@ -1,9 +1,10 @@
 // The cell picture and the camera and cube placements of VoronoiCubesScene.
 #include "scenes/flat/voronoi_cells.h"
 
+#include "state/run_checks.h"
+
 #include <algorithm>
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk {
 

@@ -7,10 +7,10 @@
 #include "scenes/flat/picture_flicker.h"
 #include "scenes/flat/screen_quad.h"
 #include "state/app_state.h"
+#include "state/run_checks.h"
 #include "texgen/texture.h"
 
 #include <cmath>
-#include "state/run_checks.h"
 
 namespace vesk::ZoomScene {
 namespace {
