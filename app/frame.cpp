@@ -1,6 +1,7 @@
 // One frame: clear, the fixed 45-degree perspective, the frame time, the director, the swap.
 #include "app/frame.h"
 
+#include "app/capture_log.h"
 #include "app/director.h"
 #include "app/frame_log.h"
 #include "app/gl_checks.h"
@@ -33,17 +34,13 @@ FrameRecord drawFrameContents(int order, int row) {
     return record;
 }
 
-namespace {
-FrameObserver frameObserver = nullptr;
-}  // namespace
-
-void observeFrames(FrameObserver observer) { frameObserver = observer; }
-
 void drawFrame(int order, int row) {
+    static int64_t presentedFrames = 0;
     beginFrameTiming();
     const FrameRecord record = drawFrameContents(order, row);
     markFramePart(FramePart::Passes);
-    if (frameObserver) frameObserver(order, row, record);
+    const int64_t frame = presentedFrames++;
+    reportPresentedFrame(frame, captureLogLine(frame, order, row, record, appState.postPassChoice));
     platform::swapBuffers(appState.window);
     endFrameTiming(order, row, record);
 }

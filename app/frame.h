@@ -22,11 +22,8 @@ struct FrameRecord {
 };
 FrameRecord drawFrameContents(int order, int row);
 
-// drawFrameContents, then the buffer swap. An observer, when set, sees every frame's position and
-// record before its swap (the web page keeps its per-frame log through it).
+// drawFrameContents, then the buffer swap. Before its swap each frame's capture log line goes to the
+// front end (platform::reportFrameLine: the page keeps it, the native backends drop it).
 void drawFrame(int order, int row);
-
-using FrameObserver = void (*)(int order, int row, const FrameRecord& record);
-void observeFrames(FrameObserver observer);
 
 }  // namespace vesk

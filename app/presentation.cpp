@@ -4,13 +4,11 @@
 #include "state/app_state.h"
 #include "app/frame_log.h"
 #include "app/loading_bar.h"
-#include "app/loading_sequence.h"
 #include "app/main_loop.h"
 #include "app/setup_dialog.h"
+#include "app/show_startup.h"
 #include "app/song.h"
-#include "app/startup_seeds.h"
 #include "music/audio_output.h"
-#include "music/embedded_module.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
 #include "platform/platform.h"
@@ -46,6 +44,7 @@ int platform::runPresentation() {
     if (outcome == platform::SetupOutcome::NotShown) return fail("the setup dialog could not be shown");
     applySetupOutcome(outcome, controls, appState);
     if (!appState.runRequested) return 0;
+    platform::reportRunPhase(platform::RunPhase::Loading);
 
     platform::WindowRequest request;
     request.width = appState.screenWidth;
@@ -58,16 +57,11 @@ int platform::runPresentation() {
         return 1;
     }
 
-    if (appState.musicEnabled) {
-        std::string reason;
-        if (!loadModule(&appState.module, &reason)) return fail(("the song cannot be loaded: " + reason).c_str());
-        setArrangementEndHook(endShow);
-    }
-
-    const int64_t startupSeconds = platform::calendarSeconds();
-    drawStartupSeeds(appState, startupSeconds);
+    setArrangementEndHook(endShow);
     setLoadingQuitHandler(quitWhileLoading);
-    runLoadingSequence();
+    const int64_t startupSeconds = platform::calendarSeconds();
+    std::string failure;
+    if (!startUpShow({startupSeconds, appState.musicEnabled}, &failure)) return fail(failure.c_str());
     traceLoadingDone();
 
     if (appState.musicEnabled) {

@@ -5,6 +5,7 @@
 
 #include "music/module_source.h"
 #include "music/player.h"
+#include "music/silent_sink.h"
 #include "platform/crand.h"
 #include "platform/platform.h"
 #include "state/run_checks.h"
@@ -135,14 +136,43 @@ void AudioOutput::threadBody(void* self) {
 
 namespace {
 
-void* openPlatformDevice(bool allowSilentSink) { return platform::pcmOpen(OUTPUT_RATE, allowSilentSink); }
-bool platformIsSilent(void* device) { return platform::pcmIsSilent(static_cast<platform::PcmDevice*>(device)); }
-void platformPlayLooping(void* device, const int16_t* frames, size_t frameCount) {
-    platform::pcmPlayLooping(static_cast<platform::PcmDevice*>(device), frames, frameCount);
+// The platform's device, or the silent sink in its place when the platform has none.
+struct PlatformDevice {
+    platform::PcmDevice* pcm = nullptr;  // null: the silent sink plays
+    SilentSink silent;
+};
+
+PlatformDevice* asDevice(void* device) { return static_cast<PlatformDevice*>(device); }
+
+void* openPlatformDevice(bool allowSilentSink) {
+    platform::PcmDevice* pcm = platform::pcmOpen(OUTPUT_RATE);
+    if (!pcm && !allowSilentSink) return nullptr;
+    auto* device = new PlatformDevice;
+    device->pcm = pcm;
+    return device;
 }
-uint64_t platformFramesPlayed(void* device) { return platform::pcmFramesPlayed(static_cast<platform::PcmDevice*>(device)); }
-void platformReset(void* device) { platform::pcmReset(static_cast<platform::PcmDevice*>(device)); }
-void platformClose(void* device) { platform::pcmClose(static_cast<platform::PcmDevice*>(device)); }
+bool platformIsSilent(void* device) { return asDevice(device)->pcm == nullptr; }
+void platformPlayLooping(void* device, const int16_t* frames, size_t frameCount) {
+    if (PlatformDevice* d = asDevice(device); d->pcm)
+        platform::pcmPlayLooping(d->pcm, frames, frameCount);
+    else
+        startSilentSink(&d->silent);
+}
+uint64_t platformFramesPlayed(void* device) {
+    PlatformDevice* d = asDevice(device);
+    return d->pcm ? platform::pcmFramesPlayed(d->pcm) : silentSinkFramesPlayed(d->silent, OUTPUT_RATE);
+}
+void platformReset(void* device) {
+    if (PlatformDevice* d = asDevice(device); d->pcm)
+        platform::pcmReset(d->pcm);
+    else
+        stopSilentSink(&d->silent);
+}
+void platformClose(void* device) {
+    PlatformDevice* d = asDevice(device);
+    if (d->pcm) platform::pcmClose(d->pcm);
+    delete d;
+}
 void platformStartThread(void (*body)(void*), void* argument) {
     platform::startThread(body, argument, platform::ThreadPriority::TimeCritical);
 }

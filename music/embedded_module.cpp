@@ -13,6 +13,9 @@ bool loadModule(Module** module, std::string* reason) {
     setResourceBytes(resource.data, static_cast<int32_t>(resource.size));
     installResourceFileSource();
     *module = createModule("XM", reason);
+    // The live show seeds its first row from the calendar clock, read through the platform like
+    // every other seed of the run, so a seed the front end fixes reaches the song too.
+    if (*module) (*module)->calendarSeconds = platform::calendarSeconds;
     return *module != nullptr;
 }
 

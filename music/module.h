@@ -184,7 +184,8 @@ struct Module {
     // arrangement's end (set `endReached`) began, so the frames before it are the song's last ones;
     // -1 when no end was reported during that segment.
     int32_t endFrameInSegment = -1;
-    // Seconds of the calendar clock, for seeding the generator at the first row.
+    // Seconds of the calendar clock, for seeding the generator at the first row; null seeds it with 0.
+    // The show's embedded song reads the platform's clock; offline renders give their own seed.
     int64_t (*calendarSeconds)() = nullptr;
 
     // Stand-ins that keep out-of-range positions inside allocated memory: a row at or past its pattern's

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "music/player.h"
@@ -26,8 +25,6 @@ namespace {
 // Instrument headers are 263 bytes in well-formed files; one claiming more than this and running
 // past the end of the file is taken for a lie rather than a cut.
 constexpr uint32_t MAX_INSTRUMENT_HEADER_BYTES = 0xFFFF;
-
-int64_t systemCalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 std::string numbered(const char* what, int index) { return std::string(what) + " " + std::to_string(index); }
 
@@ -423,7 +420,6 @@ bool loadXm(Module& module, ModuleStream& stream, std::string& reason) {
 
 Module* createModule(const char* type, std::string* reason) {
     auto* module = new Module();
-    module->calendarSeconds = systemCalendarSeconds;
     std::string why;
     bool loaded = false;
     {

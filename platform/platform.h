@@ -1,5 +1,6 @@
 // The one interface between the portable code and the operating system.
-// Each backend (platform/sdl, platform/win32) implements all of it; nothing here names a system header.
+// Each backend (platform/sdl, platform/win32, platform/web) implements all of it; nothing here names a
+// system header.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,10 @@ struct WindowRequest {
     int height = 0;
     bool fullscreen = false;  // change the display mode to width x height and hide the cursor
     int fsaaSamples = 0;      // multisample count asked of the pixel format; 0 means none
+    // Nothing shown and no display needed: the capture tool and the GL tests draw into a hidden
+    // window rendered by the system's software rasterizer (SDL's offscreen driver on Mesa). Ask for
+    // it before any other window; a backend without such a mode (Windows, the page) draws as usual.
+    bool offscreen = false;
 };
 
 // Opaque handles of the presentation window; what they point to belongs to the backend.
@@ -118,11 +123,9 @@ int64_t calendarSeconds();
 
 struct PcmDevice;
 
-// Opens the default output. When no device can be had and `allowSilentSink` is set, returns a
-// silent sink whose played-frame count follows the wall clock; otherwise null.
-PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink);
-// Whether `device` is the silent wall-clock sink.
-bool pcmIsSilent(const PcmDevice* device);
+// Opens the default output; null when no device can be had. (The music's silent sink, which counts
+// frames by the performance counter instead, is written once above this line.)
+PcmDevice* pcmOpen(int framesPerSecond);
 // Starts playing `frames` (interleaved left/right) over and over. The buffer stays the caller's and
 // is read live, so the caller may rewrite parts that are not being played.
 void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount);
@@ -162,7 +165,32 @@ Resource findResource(int id, const char* type);
 // ============================================================================================
 
 // The whole run, written above the platform (app/presentation.cpp); a backend whose entry point is
-// its own (WinMain) calls it from there, so no backend reaches up into the portable code.
+// its own (WinMain, the page's main) calls it from there, so no backend reaches up into the portable
+// code. Returns the process's exit status.
 int runPresentation();
+
+// The show driven frame by frame, as vesk-capture records it (app/driven_presentation.cpp): a window
+// of width x height, the start-up, then frame f drawn and presented at exactly (f + 1) / fps s of show
+// time with the song position heard at that time, for at most `frames` frames or to the
+// arrangement's end, without sound. Its seeds come from calendarSeconds(). The page's capture mode.
+struct DrivenRunRequest {
+    int width = 1024;
+    int height = 768;
+    int fps = 60;
+    int64_t frames = 0;
+};
+int runDrivenShow(const DrivenRunRequest& request);
+
+// ============================================================================================
+// [SECTION] What the run tells its front end
+// ============================================================================================
+// A front end around the program may show how far the run has come and keep its frames' log (the
+// page's window.veskState and window.veskLog); the native backends have nobody to tell and do
+// nothing.
+
+enum class RunPhase { Loading, Show };
+void reportRunPhase(RunPhase phase);
+// One line a presented frame, in the capture log's columns and without its newline; the header first.
+void reportFrameLine(const char* line);
 
 }  // namespace vesk::platform

@@ -1,23 +1,20 @@
 // The PCM device on SDL audio: one caller-owned buffer played in a loop, frames counted as played.
-// With no device, a silent sink whose count follows the wall clock keeps the song position moving.
 #include "platform/platform.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 
 namespace vesk::platform {
 
 struct PcmDevice {
-    SDL_AudioDeviceID id = 0;               // 0 for the silent sink
+    SDL_AudioDeviceID id = 0;
     int framesPerSecond = 44100;
     const int16_t* frames = nullptr;        // interleaved left/right; the caller's
     size_t frameCount = 0;
     size_t readFrame = 0;                   // next frame the callback copies (audio thread only)
     std::atomic<uint64_t> framesPlayed{0};
-    std::chrono::steady_clock::time_point silentStart;  // silent sink: when playback began
     bool playing = false;
 };
 
@@ -47,66 +44,54 @@ void fillFromLoop(void* userdata, Uint8* stream, int byteCount) {
 
 }  // namespace
 
-PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink) {
+PcmDevice* pcmOpen(int framesPerSecond) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     auto* device = new PcmDevice;
     device->framesPerSecond = framesPerSecond;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = framesPerSecond;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = fillFromLoop;
-        want.userdata = device;
-        SDL_AudioSpec granted{};
-        device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &granted, 0);  // no format changes allowed
-    }
-    if (device->id == 0 && !allowSilentSink) {
+    SDL_AudioSpec want{};
+    want.freq = framesPerSecond;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = fillFromLoop;
+    want.userdata = device;
+    SDL_AudioSpec granted{};
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &granted, 0);  // no format changes allowed
+    if (device->id == 0) {
         delete device;
         return nullptr;
     }
     return device;
 }
 
-bool pcmIsSilent(const PcmDevice* device) { return device->id == 0; }
-
 void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount) {
-    if (device->id) SDL_LockAudioDevice(device->id);
+    SDL_LockAudioDevice(device->id);
     device->frames = frames;
     device->frameCount = frameCount;
     device->readFrame = 0;
     device->framesPlayed.store(0);
     device->playing = true;
-    if (device->id) {
-        SDL_UnlockAudioDevice(device->id);
-        SDL_PauseAudioDevice(device->id, 0);
-    } else {
-        device->silentStart = std::chrono::steady_clock::now();
-    }
+    SDL_UnlockAudioDevice(device->id);
+    SDL_PauseAudioDevice(device->id, 0);
 }
 
 uint64_t pcmFramesPlayed(PcmDevice* device) {
     if (!device->playing) return 0;
-    if (device->id) return device->framesPlayed.load(std::memory_order_acquire);
-    auto elapsed = std::chrono::steady_clock::now() - device->silentStart;
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-    return static_cast<uint64_t>(us) * static_cast<uint64_t>(device->framesPerSecond) / 1000000u;
+    return device->framesPlayed.load(std::memory_order_acquire);
 }
 
 void pcmReset(PcmDevice* device) {
-    if (device->id) {
-        SDL_PauseAudioDevice(device->id, 1);
-        SDL_LockAudioDevice(device->id);
-    }
+    SDL_PauseAudioDevice(device->id, 1);
+    SDL_LockAudioDevice(device->id);
     device->frames = nullptr;
     device->frameCount = 0;
     device->playing = false;
-    if (device->id) SDL_UnlockAudioDevice(device->id);
+    SDL_UnlockAudioDevice(device->id);
 }
 
 void pcmClose(PcmDevice* device) {
     if (!device) return;
-    if (device->id) SDL_CloseAudioDevice(device->id);
+    SDL_CloseAudioDevice(device->id);
     delete device;
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vesk::platform {
@@ -22,6 +23,12 @@ bool ensureVideo() {
 }
 
 WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
+    if (request.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) {
+        // SDL's offscreen driver draws through EGL with no display; Mesa's software rasterizer
+        // draws the same pixels whatever GPU the machine has.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
     if (!ensureVideo()) return WindowError::Window;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

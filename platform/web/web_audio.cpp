@@ -1,7 +1,7 @@
 // The PCM device in the browser: a Web Audio ScriptProcessor that reads the caller's looping buffer
 // straight from wasm memory, 44100 frames per second, 16-bit stereo. The page makes the audio
 // context on the Run click (browsers start sound only after one); when it is not running by the
-// time the song starts, the silent sink counts frames by the clock instead.
+// time the song starts, there is no device (and the music's silent sink counts frames instead).
 //
 // Frames played are taken from what the audio output has really reached: each buffer handed to
 // Web Audio is stamped with the context time it starts playing at, and the heard frame is the one
@@ -14,9 +14,6 @@
 namespace vesk::platform {
 
 struct PcmDevice {
-    bool silent = false;
-    int framesPerSecond = 0;
-    double startMs = 0;  // the silent sink's clock start
     bool playing = false;
 };
 
@@ -94,31 +91,23 @@ EM_JS(void, vesk_audio_stop, (), {
 
 }  // namespace
 
-PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink) {
-    const bool real = vesk_audio_open(framesPerSecond) != 0;
-    if (!real && !allowSilentSink) return nullptr;
-    auto* device = new PcmDevice;
-    device->silent = !real;
-    device->framesPerSecond = framesPerSecond;
-    return device;
+PcmDevice* pcmOpen(int framesPerSecond) {
+    if (vesk_audio_open(framesPerSecond) == 0) return nullptr;
+    return new PcmDevice;
 }
-
-bool pcmIsSilent(const PcmDevice* device) { return device->silent; }
 
 void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount) {
     device->playing = true;
-    device->startMs = emscripten_get_now();
-    if (!device->silent) vesk_audio_play(frames, static_cast<int>(frameCount));
+    vesk_audio_play(frames, static_cast<int>(frameCount));
 }
 
 uint64_t pcmFramesPlayed(PcmDevice* device) {
     if (!device->playing) return 0;
-    if (device->silent) return static_cast<uint64_t>((emscripten_get_now() - device->startMs) * device->framesPerSecond / 1000.0);
     return static_cast<uint64_t>(vesk_audio_played());
 }
 
 void pcmReset(PcmDevice* device) {
-    if (!device->silent) vesk_audio_stop();
+    vesk_audio_stop();
     device->playing = false;
 }
 

@@ -1,13 +1,14 @@
-// Clocks, message lines, the end of the show and the cooperative thread in the browser.
+// Clocks, message boxes as the page's line, the end of the run, what the run tells the page, and the
+// cooperative thread in the browser.
 // A page without cross-origin isolation has no threads: startThread gives its body a fiber of its
 // own (emscripten's ASYNCIFY fibers) that the main thread hands the wasm stack to once a presented
 // frame; the body's sleepMs hands it back. Each fiber keeps its own C-library-style generator state,
 // as a thread keeps its own.
 #include "platform/crand.h"
+#include "page_bridge.h"
 #include "platform/platform.h"
 #include "web_internal.h"
 
-#include <ctime>
 #include <emscripten.h>
 #include <emscripten/fiber.h>
 #include <emscripten/html5.h>
@@ -51,14 +52,9 @@ void threadEntry(void* argument) {
     emscripten_fiber_swap(&thread->fiber, &mainContext->fiber);
 }
 
-EM_JS(void, vesk_page_line, (const char* text), { Module.veskPage.line(UTF8ToString(text)); });
-EM_JS(void, vesk_page_ended, (int status), { Module.veskPage.ended(status); });
-
 }  // namespace
 
 namespace web {
-
-void showPageLine(const char* text) { vesk_page_line(text); }
 
 void runBackgroundThread() {
     if (!background || background->finished || running) return;
@@ -71,12 +67,11 @@ void runBackgroundThread() {
 }  // namespace web
 
 void showMessageBox(const char* text, const char* caption, MessageIcon, const GLWindow*) {
-    web::showPageLine((std::string(caption) + ": " + text).c_str());
+    web::showLine((std::string(caption) + ": " + text).c_str());
 }
 
 void exitProcess(int status) {
-    emscripten_html5_remove_all_event_listeners();
-    vesk_page_ended(status);
+    web::endRun(status);
     emscripten_force_exit(status);
     __builtin_unreachable();
 }
@@ -91,11 +86,10 @@ int64_t performanceCounter() { return static_cast<int64_t>(emscripten_get_now() 
 uint32_t milliseconds() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
 // The page may fix the calendar seconds the run's seeds come from (?seed=N).
-EM_JS(double, vesk_calendar_seconds, (), {
-    return Module.veskSeed !== undefined ? Module.veskSeed : Math.floor(Date.now() / 1000);
-});
+int64_t calendarSeconds() { return web::pageSeedSeconds(); }
 
-int64_t calendarSeconds() { return static_cast<int64_t>(vesk_calendar_seconds()); }
+void reportRunPhase(RunPhase phase) { web::showRunPhase(phase == RunPhase::Loading ? "loading" : "show"); }
+void reportFrameLine(const char* line) { web::logLine(line); }
 
 Thread* startThread(ThreadBody body, void* argument, ThreadPriority) {
     if (background) return nullptr;  // one cooperative thread is all the show starts

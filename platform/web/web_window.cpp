@@ -1,11 +1,11 @@
 // The presentation window in the browser: the page's canvas at the chosen size (CSS scales it to fit
 // the page, keeping its aspect) with a WebGL context through emscripten's HTML5 API. Presenting a
 // frame yields to the browser until its next animation frame, which is the page's vertical sync.
+#include "page_bridge.h"
 #include "platform/platform.h"
 #include "web_gl.h"
 #include "web_internal.h"
 
-#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <string>
 
@@ -14,19 +14,12 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-// Waits, with the wasm stack put aside, for the browser's next animation frame.
-EM_JS(void, vesk_wait_frame, (), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.veskPage.nextFrame(wakeUp); });
-});
-
-EM_JS(void, vesk_page_canvas_ready, (int width, int height), { Module.veskPage.canvasReady(width, height); });
-
 }  // namespace
 
 WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     if (emscripten_set_canvas_element_size(kCanvas, request.width, request.height) != EMSCRIPTEN_RESULT_SUCCESS)
         return WindowError::Window;
-    vesk_page_canvas_ready(request.width, request.height);
+    web::canvasReady(request.width, request.height);
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -40,14 +33,14 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     attributes.enableExtensionsByDefault = EM_TRUE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
-        web::showPageLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (WebGL)").c_str());
+        web::showLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (WebGL)").c_str());
         return WindowError::Context;
     }
     emscripten_webgl_make_context_current(context);
 
     std::string missing;
     if (!web::attachGL(request.width, request.height, &missing)) {
-        web::showPageLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (" + missing + ")").c_str());
+        web::showLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (" + missing + ")").c_str());
         return WindowError::Context;
     }
 
@@ -62,7 +55,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 
 void swapBuffers(const GLWindow&) {
     web::flushGL();
-    vesk_wait_frame();
+    web::waitForNextFrame();
     web::runBackgroundThread();
 }
 

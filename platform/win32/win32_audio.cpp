@@ -1,6 +1,6 @@
 // The PCM device on waveOut: one caller-owned buffer handed to the wave mapper once, flagged as
 // both the first and the last block of a loop played 0xFFFFFFFF times; the play position in bytes
-// is the show's clock. With no device, a silent sink whose count follows the performance counter.
+// is the show's clock.
 #include "win32_internal.h"
 #include "platform/platform.h"
 
@@ -10,24 +10,17 @@ namespace {
 constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 constexpr DWORD kLoopForever = 0xFFFFFFFF;
 
-int64_t counterNow() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
 }  // namespace
 
 struct PcmDevice {
-    HWAVEOUT handle = nullptr;  // null for the silent sink
+    HWAVEOUT handle = nullptr;
     int framesPerSecond = 44100;
     WAVEHDR header{};
     bool prepared = false;
     bool playing = false;
-    int64_t silentStart = 0;    // silent sink: counter reading when playback began
 };
 
-PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink) {
+PcmDevice* pcmOpen(int framesPerSecond) {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -41,23 +34,14 @@ PcmDevice* pcmOpen(int framesPerSecond, bool allowSilentSink) {
     device->framesPerSecond = framesPerSecond;
     // No callback and no notification: the position query is all the caller needs.
     if (waveOutOpen(&device->handle, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
-        device->handle = nullptr;
-        if (!allowSilentSink) {
-            delete device;
-            return nullptr;
-        }
+        delete device;
+        return nullptr;
     }
     return device;
 }
 
-bool pcmIsSilent(const PcmDevice* device) { return device->handle == nullptr; }
-
 void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount) {
     device->playing = true;
-    if (!device->handle) {
-        device->silentStart = counterNow();
-        return;
-    }
     WAVEHDR& header = device->header;
     header = WAVEHDR{};
     // The device only reads the buffer; the header's field is not const.
@@ -71,15 +55,6 @@ void pcmPlayLooping(PcmDevice* device, const int16_t* frames, size_t frameCount)
 
 uint64_t pcmFramesPlayed(PcmDevice* device) {
     if (!device->playing) return 0;
-    if (!device->handle) {
-        int64_t ticksPerSecond = 0;
-        if (!performanceFrequency(&ticksPerSecond)) return 0;
-        auto ticks = static_cast<uint64_t>(counterNow() - device->silentStart);
-        auto hz = static_cast<uint64_t>(ticksPerSecond);
-        auto rate = static_cast<uint64_t>(device->framesPerSecond);
-        // Whole seconds and the remainder apart, so ticks x rate cannot overflow.
-        return ticks / hz * rate + ticks % hz * rate / hz;
-    }
     MMTIME position{};
     position.wType = TIME_BYTES;
     waveOutGetPosition(device->handle, &position, sizeof(MMTIME));
@@ -89,7 +64,6 @@ uint64_t pcmFramesPlayed(PcmDevice* device) {
 
 void pcmReset(PcmDevice* device) {
     device->playing = false;
-    if (!device->handle) return;
     waveOutReset(device->handle);  // playback stops and the device gives the buffer back
     if (device->prepared) waveOutUnprepareHeader(device->handle, &device->header, sizeof(WAVEHDR));
     device->prepared = false;
@@ -97,7 +71,7 @@ void pcmReset(PcmDevice* device) {
 
 void pcmClose(PcmDevice* device) {
     if (!device) return;
-    if (device->handle) waveOutClose(device->handle);
+    waveOutClose(device->handle);
     delete device;
 }
 

@@ -1,6 +1,6 @@
 // The capture's command line and its clock arithmetic.
 #include "tools/capture/capture_options.h"
-#include "tools/capture/capture_timing.h"
+#include "app/driven_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The PCM device on SDL audio: a real (disk-writing) device plays the looping buffer and counts
-// frames; the silent sink's count follows the wall clock; opening can be refused.
+// frames; with no device, opening is refused.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -28,9 +28,8 @@ TEST(PcmDevice, DiskDevicePlaysTheBufferInALoopAndCountsFrames) {
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
     useAudioDriver("disk");
-    platform::PcmDevice* device = platform::pcmOpen(kRate, false);
+    platform::PcmDevice* device = platform::pcmOpen(kRate);
     ASSERT_NE(device, nullptr);
-    EXPECT_FALSE(platform::pcmIsSilent(device));
 
     // 1000 frames: left counts up, right counts down.
     std::vector<int16_t> loop(2000);
@@ -61,26 +60,9 @@ TEST(PcmDevice, DiskDevicePlaysTheBufferInALoopAndCountsFrames) {
     std::remove(file.c_str());
 }
 
-TEST(PcmDevice, WithoutADeviceTheSilentSinkFollowsTheWallClock) {
+TEST(PcmDevice, WithoutADeviceOpeningIsRefused) {
     useAudioDriver("no-such-driver");
-    EXPECT_EQ(platform::pcmOpen(kRate, false), nullptr);
-
-    platform::PcmDevice* sink = platform::pcmOpen(kRate, true);
-    ASSERT_NE(sink, nullptr);
-    EXPECT_TRUE(platform::pcmIsSilent(sink));
-    std::vector<int16_t> loop(2 * 88400);
-    EXPECT_EQ(platform::pcmFramesPlayed(sink), 0u);
-    uint32_t startMs = platform::milliseconds();
-    platform::pcmPlayLooping(sink, loop.data(), 88400);
-    platform::sleepMs(200);
-    uint64_t played = platform::pcmFramesPlayed(sink);
-    uint32_t elapsedMs = platform::milliseconds() - startMs;
-    // Within the sleep's own slack: no fewer frames than 200 ms, no more than the time measured.
-    EXPECT_GE(played, 200u * kRate / 1000);
-    EXPECT_LE(played, (elapsedMs + 1u) * kRate / 1000);
-    platform::pcmReset(sink);
-    EXPECT_EQ(platform::pcmFramesPlayed(sink), 0u);
-    platform::pcmClose(sink);
+    EXPECT_EQ(platform::pcmOpen(kRate), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace vesk::test {
 
@@ -16,11 +15,10 @@ bool openHeadlessGL(int width, int height) {
     static bool ok = false;
     if (opened) return ok;
     opened = true;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     platform::WindowRequest request;
     request.width = width;
     request.height = height;
+    request.offscreen = true;
     platform::WindowError error = platform::createGLWindow(request, &appState.window);
     if (error != platform::WindowError::None) {
         std::fprintf(stderr, "headless GL: %s: %s\n", platform::describe(error), SDL_GetError());

@@ -60,10 +60,11 @@ TEST(Win32System, ClocksAdvanceWithSleep) {
 // A short tone played in a loop: the played-frame count runs on across the loop's end and
 // stops counting once the device is reset.
 TEST(Win32System, PcmDevicePlaysALoopAndCountsFrames) {
-    PcmDevice* device = pcmOpen(44100, true);
-    ASSERT_NE(device, nullptr);
-    if (GetEnvironmentVariableA("VESK_EXPECT_SOUND_DEVICE", nullptr, 0) > 0) {
-        EXPECT_FALSE(pcmIsSilent(device)) << "no wave-out device although one was set up";
+    PcmDevice* device = pcmOpen(44100);
+    if (!device) {
+        ASSERT_EQ(GetEnvironmentVariableA("VESK_EXPECT_SOUND_DEVICE", nullptr, 0), 0u)
+            << "no wave-out device although one was set up";
+        GTEST_SKIP() << "no wave-out device here";
     }
 
     constexpr size_t kLoopFrames = 4410;  // 0.1 s

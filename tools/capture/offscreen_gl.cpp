@@ -4,21 +4,16 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
-
 namespace vesk::capture {
 
 bool openOffscreenGL(int width, int height, std::string* error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     platform::WindowRequest request;
     request.width = width;
     request.height = height;
+    request.offscreen = true;
     const platform::WindowError failure = platform::createGLWindow(request, &appState.window);
     if (failure != platform::WindowError::None) {
-        *error = std::string(platform::describe(failure)) + ": " + SDL_GetError();
+        *error = std::string("window: ") + platform::describe(failure);
         return false;
     }
     appState.screenWidth = width;

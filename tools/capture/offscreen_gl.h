@@ -1,5 +1,4 @@
-// The capture's GL: a hidden window with a compatibility context through SDL's offscreen driver,
-// rendered by Mesa's software rasterizer, so the tool runs with no display and no sound device.
+// The capture's GL: the platform's offscreen window (no display needed) and reading its pixels back.
 #pragma once
 
 #include <cstdint>

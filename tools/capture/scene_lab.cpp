@@ -4,9 +4,9 @@
 #include "tools/capture/scene_lab.h"
 
 #include "app/director.h"
+#include "app/driven_clock.h"
 #include "app/frame.h"
-#include "app/loading_sequence.h"
-#include "app/startup_seeds.h"
+#include "app/show_startup.h"
 #include "platform/crand.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -16,7 +16,6 @@
 #include "scenes/scene_random.h"
 #include "state/app_state.h"
 #include "texgen/texture.h"
-#include "tools/capture/driven_clock.h"
 #include "tools/capture/frame_png.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
@@ -65,10 +64,8 @@ int runSceneLab(const CaptureOptions& options) {
         return 1;
     }
 
-    appState.musicEnabled = false;
     appState.checksOn = options.check;
-    drawStartupSeeds(appState, options.seed);
-    runLoadingSequence();
+    startUpShow({options.seed, false}, &error);  // without the song nothing can fail
     int32_t* orderSeeds[3] = {&appState.orderSeed1, &appState.orderSeed2, &appState.orderSeed3};
     int32_t* runSeeds[3] = {&appState.runSeed1, &appState.runSeed2, &appState.runSeed3};
     for (int i = 0; i < 3; ++i) {

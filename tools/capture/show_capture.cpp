@@ -1,27 +1,19 @@
-// The show offline. Start-up runs as in the presentation (the start-up draws, the loading
-// sequence), then the song is mixed ahead through the show's arrangement, which leaves the main
-// thread's generator as starting playback does; each frame is then drawn with the song position
-// heard at its time, read back, and written out.
+// The show offline: the start-up and the driven show that every front end shares, each frame read
+// back and written out as PNG files or to ffmpeg, and the song as a WAV.
 #include "tools/capture/show_capture.h"
 
-#include "app/frame.h"
-#include "app/loading_sequence.h"
-#include "app/startup_seeds.h"
-#include "music/embedded_module.h"
+#include "app/capture_log.h"
+#include "app/driven_show.h"
+#include "app/show_startup.h"
 #include "platform/platform.h"
 #include "state/app_state.h"
-#include "state/run_checks.h"
-#include "tools/capture/capture_log.h"
-#include "tools/capture/capture_timing.h"
-#include "tools/capture/driven_clock.h"
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
 #include "tools/capture/progress_bar.h"
 #include "tools/capture/resident_size.h"
-#include "tools/capture/song_track.h"
-#include "tools/xmrender/wav_file.h"
+#include "tools/wav/wav_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,8 +26,6 @@
 
 namespace vesk::capture {
 namespace {
-
-constexpr double kWholeShowSeconds = 3600;  // the arrangement always ends long before
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -92,19 +82,17 @@ int runShowCapture(const CaptureOptions& options) {
     }
     if (!openOffscreenGL(options.width, options.height, &error)) return fail("vesk-capture: " + error);
 
-    appState.musicEnabled = true;
     appState.checksOn = options.check;
-    std::string reason;
-    if (!loadModule(&appState.module, &reason)) return fail("vesk-capture: the song cannot be loaded: " + reason);
-    drawStartupSeeds(appState, options.seed);
-    runLoadingSequence();
+    if (!startUpShow({options.seed, true}, &error)) return fail("vesk-capture: " + error);
     if (options.resident) reportResident("after loading");
-    const double mixSeconds = options.seconds ? *options.seconds + 1 : kWholeShowSeconds;
-    const SongTrack track = mixShowSong(*appState.module, options.seed, mixSeconds);
-    startDrivenClock(&appState.frameClock, options.fps);
-
-    const int64_t frameCount = captureFrameCount(track.frames(), options.fps, options.seconds);
-    const uint64_t sampleCount = captureSampleCount(frameCount, options.fps);
+    DrivenShowRequest request;
+    request.seedSeconds = options.seed;
+    request.fps = options.fps;
+    request.seconds = options.seconds;
+    const DrivenShow show = startDrivenShow(request);
+    const SongTrack& track = show.track;
+    const int64_t frameCount = show.frameCount;
+    const uint64_t sampleCount = show.sampleCount;
 
     FfmpegPipe ffmpeg;
     std::string wavForFfmpeg;
@@ -124,14 +112,11 @@ int runShowCapture(const CaptureOptions& options) {
     int status = 0;
     FrameWriter writer(frameWriterSetup(options, options.mp4Path.empty() ? nullptr : &ffmpeg));
     for (int64_t f = 0; f < frameCount && !writer.failed(); ++f) {
-        const SegmentPosition position = positionAtSample(track, sampleAtFrame(f, options.fps));
-        checkHeardPosition(heardSegment(track, sampleAtFrame(f, options.fps)), position.order, position.row);
-        driveClockToFrame(f);
-        const FrameRecord record = drawFrameContents(position.order, position.row);
+        const DrivenFrame drawn = drawDrivenFrame(show, f);
         std::vector<uint8_t>* pixels = writer.takeBuffer();
         readPixels(options.width, options.height, pixels);
         writer.write(f, pixels);
-        if (log) std::fputs(captureLogLine(f, position.order, position.row, record, appState.postPassChoice).c_str(), log.get());
+        if (log) std::fputs(drivenFrameLogLine(f, drawn).c_str(), log.get());
         platform::swapBuffers(appState.window);
         progress.update(f + 1);
     }

@@ -13,7 +13,7 @@
 #include "music/voice.h"
 #include "music/xm_loader.h"
 #include "tools/xmrender/module_bytes.h"
-#include "tools/xmrender/wav_file.h"
+#include "tools/wav/wav_file.h"
 
 namespace {
 

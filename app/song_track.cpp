@@ -1,10 +1,10 @@
-#include "tools/capture/song_track.h"
+#include "app/song_track.h"
 
 #include "music/offline_render.h"
 #include "music/voice.h"
 #include "state/run_checks.h"
 
-namespace vesk::capture {
+namespace vesk {
 
 SongTrack mixShowSong(Module& module, int64_t calendarSeconds, double maxSeconds) {
     SongTrack track;
@@ -36,4 +36,4 @@ SegmentPosition positionAtSample(const SongTrack& track, uint64_t sample) {
     return track.positions[static_cast<size_t>(heardSegment(track, sample))];
 }
 
-}  // namespace vesk::capture
+}  // namespace vesk

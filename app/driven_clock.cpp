@@ -1,6 +1,6 @@
-#include "tools/capture/driven_clock.h"
+#include "app/driven_clock.h"
 
-namespace vesk::capture {
+namespace vesk {
 namespace {
 
 int64_t ticksPerSecond = 60;
@@ -26,4 +26,4 @@ void startDrivenClock(FrameClock* clock, int fps) {
 
 void driveClockToFrame(int64_t frame) { counter = frame + 1; }
 
-}  // namespace vesk::capture
+}  // namespace vesk

@@ -1,5 +1,5 @@
-// The whole song of a captured show, mixed ahead: the PCM the device would play and the song
-// position recorded for every segment, so a frame can ask what is heard at its time.
+// The whole song of a driven show, mixed ahead: the PCM the device would play and the song position
+// recorded for every segment, so a frame can ask what is heard at its time.
 #pragma once
 
 #include "music/mixer.h"
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vesk::capture {
+namespace vesk {
 
 struct SongTrack {
     std::vector<int16_t> pcm;                 // interleaved stereo frames from the start of playback
@@ -29,4 +29,4 @@ int64_t heardSegment(const SongTrack& track, uint64_t sample);
 // the track is over); (0, 0) for an empty track.
 SegmentPosition positionAtSample(const SongTrack& track, uint64_t sample);
 
-}  // namespace vesk::capture
+}  // namespace vesk

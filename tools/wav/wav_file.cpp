@@ -1,5 +1,5 @@
 // WAV writing: RIFF header, "fmt " chunk for 16-bit stereo PCM, one "data" chunk, all little-endian.
-#include "tools/xmrender/wav_file.h"
+#include "tools/wav/wav_file.h"
 
 #include <algorithm>
 #include <array>

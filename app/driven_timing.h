@@ -1,5 +1,5 @@
-// The capture's clock arithmetic: frame f shows the time (f + 1) / F s, and the song is heard from
-// the sample that time reaches.
+// The driven show's clock arithmetic: frame f shows the time (f + 1) / F s, and the song is heard
+// from the sample that time reaches.
 #pragma once
 
 #include "music/voice.h"
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vesk::capture {
+namespace vesk {
 
 // The sample heard at the time of frame `frame`: floor((frame + 1) * 44100 / fps).
 constexpr uint64_t sampleAtFrame(int64_t frame, int fps) {
@@ -29,4 +29,4 @@ constexpr uint64_t captureSampleCount(int64_t frameCount, int fps) {
     return static_cast<uint64_t>(frameCount) * OUTPUT_RATE / static_cast<uint64_t>(fps);
 }
 
-}  // namespace vesk::capture
+}  // namespace vesk

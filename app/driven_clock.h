@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-namespace vesk::capture {
+namespace vesk {
 
 // Installs the driven source in `clock` and starts it at tick 0. The counter ticks F times a second.
 void startDrivenClock(FrameClock* clock, int fps);
 // Moves the counter to the end of frame `frame` (tick frame + 1); the clock's next update reads it.
 void driveClockToFrame(int64_t frame);
 
-}  // namespace vesk::capture
+}  // namespace vesk

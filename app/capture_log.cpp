@@ -1,8 +1,10 @@
-#include "tools/capture/capture_log.h"
+#include "app/capture_log.h"
+
+#include "platform/platform.h"
 
 #include <cstdio>
 
-namespace vesk::capture {
+namespace vesk {
 
 const char kCaptureLogHeader[] = "frame,nowMs,order,row,background,foreground,progress,postPassChoice,clear\n";
 
@@ -15,4 +17,18 @@ std::string captureLogLine(int64_t frame, int order, int row, const FrameRecord&
     return line;
 }
 
-}  // namespace vesk::capture
+namespace {
+
+void reportLine(const std::string& line) { platform::reportFrameLine(line.substr(0, line.find('\n')).c_str()); }
+
+}  // namespace
+
+void reportPresentedFrame(int64_t frame, const std::string& line) {
+    if (frame == 0) {
+        platform::reportRunPhase(platform::RunPhase::Show);
+        reportLine(kCaptureLogHeader);
+    }
+    reportLine(line);
+}
+
+}  // namespace vesk

@@ -1,5 +1,5 @@
-// The per-frame log of a captured show (vesk-capture --log, and the web page's window.veskLog):
-// a header, then one CSV line a frame.
+// The per-frame log of a show (vesk-capture --log, and the page's window.veskLog): a header, then
+// one CSV line a frame.
 #pragma once
 
 #include "app/frame.h"
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vesk::capture {
+namespace vesk {
 
 // The header line, with its newline.
 extern const char kCaptureLogHeader[];
@@ -16,4 +16,8 @@ extern const char kCaptureLogHeader[];
 // director's choices and the post pass in use.
 std::string captureLogLine(int64_t frame, int order, int row, const FrameRecord& record, int postPassChoice);
 
-}  // namespace vesk::capture
+// Hands frame `frame`'s line to the front end (platform::reportFrameLine, without the newline); the
+// first frame also reports that the show has begun, and the header.
+void reportPresentedFrame(int64_t frame, const std::string& line);
+
+}  // namespace vesk
