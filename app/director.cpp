@@ -47,7 +47,7 @@ const SceneEntry* const kForegroundScenes[kForegroundSlots] = {
 void runScene(const SceneEntry* scene, float progress, int32_t order, int32_t row) {
     if (!scene || !scene->draw) return;
     const CheckPlace place("scene", scene->name);
-    scene->draw(progress, sceneCount(scene->args, order, row));
+    scene->draw(progress, sceneDrawArgument(scene->args, order, row));
     checkGlAfter("scene", scene->name);
 }
 

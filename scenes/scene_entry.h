@@ -23,7 +23,7 @@ struct SceneEntry {
 };
 
 // The argument the director hands a scene besides progress: the row, order + row, or 0.
-constexpr int32_t sceneCount(SceneArgs args, int32_t order, int32_t row) {
+constexpr int32_t sceneDrawArgument(SceneArgs args, int32_t order, int32_t row) {
     switch (args) {
     case SceneArgs::ProgressRow: return row;
     case SceneArgs::ProgressOrderRow: return order + row;

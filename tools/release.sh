@@ -5,7 +5,7 @@
 #   vesk-VERSION-linux-x86_64.tar.gz  vesk, vesk-capture, xmrender, texview and README.txt
 #   vesk-VERSION-capture-1080p.mp4    the whole show at 1920x1080 and 60 fps, its seed in its metadata
 #                                     (many minutes; --no-video leaves it out)
-#   vesk-VERSION-web.zip              the web page, when the checkout has tools/web.sh
+#   vesk-VERSION-web.zip              the web page
 #   SHA256SUMS                        over all of them
 # VERSION is `git describe` over the vN.N tags, or the short commit when there is no such tag.
 # Everything is built from a fresh clone of HEAD in the work folder (default build-release/), so
@@ -135,15 +135,12 @@ stamp_files "$folder"
 tar -C "$staging" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" \
     -cf - "${linux_tar%.tar.gz}" | gzip -n -9 >"$dist/$linux_tar"
 
-if [ -f "$src/tools/web.sh" ]; then
-    say "building the web page"
-    (cd "$src" && tools/web.sh build)
-    [ -d "$src/build-web/page" ] || fail "tools/web.sh build made no build-web/page/"
-    cp -r "$src/build-web/page" "$staging/${web_zip%.zip}"
-    zip_folder "$web_zip"
-else
-    say "no tools/web.sh in this checkout: no web page in this release"
-fi
+say "building the web page"
+(cd "$src" && tools/web.sh build)
+[ -d "$src/build-web/page" ] || fail "tools/web.sh build made no build-web/page/"
+cp -r "$src/build-web/page" "$staging/${web_zip%.zip}"
+zip_folder "$web_zip"
+
 
 # ---- The whole show as a video ------------------------------------------------------------------
 # vesk-capture's own MP4, remuxed (not re-encoded) with the seed and the command line as its tags.

@@ -3,7 +3,8 @@
 # `tools/web.sh serve [PORT]` serves that folder on 127.0.0.1 (port 8080 or the next free one).
 # The song comes from the native build (build/data/song.xm), as the Windows build takes it.
 # VESK_NATIVE_BUILD names a native build whose song is already written (the tests' own tree);
-# VESK_WEB_BUILD another folder for the web build.
+# VESK_WEB_BUILD another folder for the web build. VESK_WEB_CHECKED=1 also builds the same page with
+# emscripten's assertions into page-checked/ (the page tests use it to catch a wrong ASYNCIFY list).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,7 +25,9 @@ build() {
     emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF \
       -DVESK_SONG_FILE="$native/data/song.xm" >/dev/null
   fi
-  cmake --build "$web" --target vesk_page -j "${VESK_WEB_JOBS:-$(nproc)}"
+  local targets=(vesk_page)
+  [ "${VESK_WEB_CHECKED:-0}" = 1 ] && targets+=(vesk_page_checked)
+  cmake --build "$web" --target "${targets[@]}" -j "${VESK_WEB_JOBS:-$(nproc)}"
   echo "web: the page is in $web/page/"
 }
 

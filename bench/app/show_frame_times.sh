@@ -19,7 +19,7 @@ start_xvfb
 start_app SDL_AUDIODRIVER=dummy VESK_FRAME_LOG="$WORK/frames.csv"
 dialog=$(wait_window '^ Vesk$' 30) || fail "no setup dialog"
 press_run "$dialog"
-# The show ends by itself when the arrangement is over (about a minute and a half).
+# The show ends by itself when the arrangement is over (about two minutes: whole shows run 117 to 122 s).
 wait_exit 600
 [ "$EXIT_STATUS" = 0 ] || fail "the show did not end by itself with status 0 ($EXIT_STATUS)"
 cp "$WORK/frames.csv" "$out"

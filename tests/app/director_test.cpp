@@ -122,10 +122,10 @@ TEST(Director, SlotsFollowTheOrder) {
 }
 
 TEST(Director, SceneArgumentsAreTheRowOrOrderPlusRow) {
-    EXPECT_EQ(sceneCount(CirclesScene::entry.args, 9, 4), 4);
-    EXPECT_EQ(sceneCount(PathSpritesScene::entry.args, 9, 4), 4);
-    EXPECT_EQ(sceneCount(LatheScene::entry.args, 9, 4), 13);
-    EXPECT_EQ(sceneCount(HermiteLatheScene::entry.args, 9, 4), 13);
+    EXPECT_EQ(sceneDrawArgument(CirclesScene::entry.args, 9, 4), 4);
+    EXPECT_EQ(sceneDrawArgument(PathSpritesScene::entry.args, 9, 4), 4);
+    EXPECT_EQ(sceneDrawArgument(LatheScene::entry.args, 9, 4), 13);
+    EXPECT_EQ(sceneDrawArgument(HermiteLatheScene::entry.args, 9, 4), 13);
     EXPECT_EQ(FluidScene::entry.args, SceneArgs::None);
     EXPECT_EQ(ZoomScene::entry.args, SceneArgs::Progress);
 }

@@ -94,8 +94,8 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def page_dir():
-    directory = os.environ.get("VESK_WEB_PAGE", "")
+def page_dir(variable="VESK_WEB_PAGE"):
+    directory = os.environ.get(variable, "")
     if not os.path.isfile(os.path.join(directory, "index.html")):
         raise SystemExit(f"no page in {directory!r}: build it with tools/web.sh build")
     return directory

@@ -1,8 +1,9 @@
 """The web page end to end in headless Chromium: its form, the loading bar, the moving picture, the
 sound, the end and Run again, the console, and the capture mode against the native vesk-capture.
 
-Environment: VESK_WEB_PAGE (build-web/page), VESK_CAPTURE (the native build's vesk-capture) and
-VESK_WORK_DIR (a folder for the native capture's files)."""
+Environment: VESK_WEB_PAGE (build-web/page), VESK_WEB_PAGE_CHECKED (the same page built with
+emscripten's assertions), VESK_CAPTURE (the native build's vesk-capture) and VESK_WORK_DIR (a folder
+for the native capture's files)."""
 import io
 import os
 import subprocess
@@ -239,6 +240,55 @@ class CaptureTest(PageCase):
         share = share_within(web, reference, 24)
         print(f"captured frame {frames - 1}: {share:.1%} of pixels within 24 levels of the native PNG", file=sys.stderr)
         self.assertGreaterEqual(share, 0.5)
+
+
+class YieldPathTest(PageCase):
+    """Every path on which the program yields to the browser (the choices, the loading bar's frames,
+    the show's frames with the mixing fiber, Run again, Quit, the capture mode), run on the page built
+    with emscripten's assertions: there a yield that unwinds through a function the build lists as
+    never yielding traps at once, instead of running on with a broken stack as the release page would."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(page_dir("VESK_WEB_PAGE_CHECKED"))
+
+    def assert_no_trap(self):
+        b = self.browser
+        line = b.js("return document.getElementById('line').textContent;")
+        self.assertNotIn("stopped", line)
+        self.assertEqual(severe(b.take_console()), [], "console errors")
+
+    def test_the_presentation_escape_and_run_again_yield_safely(self):
+        b = self.browser
+        self.open("?seed=1234")
+        b.wait_for(lambda: b.js("return getComputedStyle(document.getElementById('setup')).display") != "none",
+                   60, "the form")
+        b.driver.find_element("id", "run").click()
+        for run in ("first", "again"):
+            b.wait_state("show", LOADING_TIMEOUT)
+            # Frames presented, and with them the mixing fiber run between frames.
+            b.wait_for(lambda: len(b.js("return window.veskLog;")) > 20, 60, f"frames of the {run} run")
+            b.driver.find_element("tag name", "body").send_keys("\ue00c")
+            b.wait_state("ended", 20)
+            self.assertEqual(b.js("return document.getElementById('line').textContent;"), "The show has ended.")
+            self.assert_no_trap()
+            if run == "first":
+                b.driver.find_element("id", "again").click()
+
+    def test_quit_and_the_capture_mode_yield_safely(self):
+        b = self.browser
+        self.open()
+        b.wait_for(lambda: b.js("return getComputedStyle(document.getElementById('setup')).display") != "none",
+                   60, "the form")
+        b.driver.find_element("id", "quit").click()
+        b.wait_state("ended", 20)
+        self.assertEqual(b.js("return document.getElementById('line').textContent;"), "ended")
+        self.assert_no_trap()
+
+        self.open("?seed=5&capture=30&frames=12")
+        b.wait_state("ended", LOADING_TIMEOUT)
+        self.assertEqual(len(b.js("return window.veskLog;")), 13)
+        self.assert_no_trap()
 
 
 if __name__ == "__main__":

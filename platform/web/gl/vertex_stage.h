@@ -46,7 +46,7 @@ struct VertexStage {
     float texCoord[2] = {0.0f, 0.0f};
     float normal[3] = {0.0f, 0.0f, 1.0f};
 
-    // The tops of the two matrix stacks; setMatrices() keeps the derived ones in step.
+    // The tops of the two matrix stacks; matricesChanged() keeps the derived ones in step.
     Mat4 modelview = identityMatrix();
     Mat4 projection = identityMatrix();
     Mat4 modelviewProjection = identityMatrix();
