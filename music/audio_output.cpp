@@ -30,6 +30,7 @@ bool AudioOutput::start(Module* module) {
     positions_ = std::vector<std::atomic<uint16_t>>(RING_SEGMENTS);
     writeIndex_.store(0);
     reportIndex_.store(0);
+    lastMixedOrder_ = -1;
 
     device_ = services_.open(true);
     if (!device_) return false;  // the ring stays: the position reads 0, 0 from here on
@@ -69,6 +70,7 @@ bool AudioOutput::stop(Module* module) {
     device_ = nullptr;
     writeIndex_.store(0);
     reportIndex_.store(0);
+    lastMixedOrder_ = -1;
     heard_.store(0);
     return true;
 }
@@ -98,6 +100,8 @@ void AudioOutput::mixOneSegment() {
     mixSegment(*module_, ring);
     const SegmentPosition mixed = scratchPositions_[static_cast<size_t>(segment)];
     checkMixerOutput(module_->mixFrames.data(), module_->mixFrames.size(), mixed.order, mixed.row);
+    if (mixed.order != lastMixedOrder_ && services_.orderStarted) services_.orderStarted(mixed.order);
+    lastMixedOrder_ = mixed.order;
     positions_[static_cast<size_t>(segment)].store(packPosition(scratchPositions_[static_cast<size_t>(segment)]),
                                                    std::memory_order_relaxed);
     writeIndex_.store(ring.writeIndex, std::memory_order_release);
@@ -188,7 +192,7 @@ AudioOutput& presentationOutput() {
 const AudioServices& platformAudioServices() {
     static const AudioServices services{openPlatformDevice, platformIsSilent, platformPlayLooping,
                                         platformFramesPlayed, platformReset, platformClose,
-                                        platformStartThread, platform::sleepMs};
+                                        platformStartThread, platform::sleepMs, platform::reportOrderStarted};
     return services;
 }
 

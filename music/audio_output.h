@@ -31,6 +31,8 @@ struct AudioServices {
     // and the caller drives pollDevice itself (tests).
     void (*startThread)(void (*body)(void*), void* argument);
     void (*sleepMs)(uint32_t ms);
+    // Told each order entry as the mixer starts it, in sequence; may be null.
+    void (*orderStarted)(int32_t order) = nullptr;
 };
 
 // The segment holding frame `framesPlayed` of a device that loops over RING_FRAMES frames.
@@ -91,6 +93,7 @@ private:
     std::array<SegmentPosition, RING_SEGMENTS> scratchPositions_{};  // mixSegment's own records
     // What the main thread reads: order << 8 | row per segment, and which segment is heard.
     std::vector<std::atomic<uint16_t>> positions_;
+    int32_t lastMixedOrder_ = -1;  // the order of the segment mixed last (the mixing thread's)
     std::atomic<int32_t> writeIndex_{0};
     std::atomic<int32_t> reportIndex_{0};
     // Segments heard since start << 16 | the record at the report index, stored with it.

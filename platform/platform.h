@@ -192,5 +192,9 @@ enum class RunPhase { Loading, Show };
 void reportRunPhase(RunPhase phase);
 // One line a presented frame, in the capture log's columns and without its newline; the header first.
 void reportFrameLine(const char* line);
+// Each order entry the music starts, in the sequence the mixer starts them (called as it mixes,
+// ahead of what is heard, from whichever thread mixes), so a front end sees every one however slow
+// its frames.
+void reportOrderStarted(int order);
 
 }  // namespace vesk::platform

@@ -16,6 +16,7 @@ EM_JS(void, vesk_wait_frame, (), {
 EM_JS(void, vesk_page_canvas_ready, (int width, int height), { Module.veskPage.canvasReady(width, height); });
 EM_JS(void, vesk_page_state, (const char* name), { Module.veskPage.state(UTF8ToString(name)); });
 EM_JS(void, vesk_page_log, (const char* line), { Module.veskPage.log(UTF8ToString(line)); });
+EM_JS(void, vesk_page_order, (int order), { Module.veskPage.order(order); });
 EM_JS(void, vesk_page_line, (const char* text), { Module.veskPage.line(UTF8ToString(text)); });
 EM_JS(void, vesk_page_ended, (int status), { Module.veskPage.ended(status); });
 EM_JS(double, vesk_page_seed, (), { return Module.veskPage.seed(); });
@@ -29,6 +30,7 @@ void waitForNextFrame() { vesk_wait_frame(); }
 void canvasReady(int width, int height) { vesk_page_canvas_ready(width, height); }
 void showRunPhase(const char* name) { vesk_page_state(name); }
 void logLine(const char* line) { vesk_page_log(line); }
+void orderStarted(int order) { vesk_page_order(order); }
 void showLine(const char* text) { vesk_page_line(text); }
 
 void endRun(int status) {

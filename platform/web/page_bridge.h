@@ -9,6 +9,7 @@
 //   canvasReady(w, h)  program -> page    the canvas has its size: fit it to the page and show it
 //   state(name)        program -> page    the run's phase ("loading", "show"): window.veskState
 //   log(line)          program -> page    one line of the frames' log: window.veskLog
+//   order(n)           program -> page    an order entry the mixer started: window.veskOrders
 //   line(text)         program -> page    the one status line under the canvas
 //   ended(status)      program -> page    the run is over: the one place a run ends
 //   seed()             page -> program    the calendar seconds of the run (?seed=N, or the clock)
@@ -27,6 +28,7 @@ void waitForNextFrame();
 void canvasReady(int width, int height);
 void showRunPhase(const char* name);
 void logLine(const char* line);
+void orderStarted(int order);
 void showLine(const char* text);
 // Ends the run with `status`: the program's key listeners go and the page is told, once, whether the
 // run returns from its entry point or the arrangement's end exits from inside a frame.

@@ -90,6 +90,7 @@ int64_t calendarSeconds() { return web::pageSeedSeconds(); }
 
 void reportRunPhase(RunPhase phase) { web::showRunPhase(phase == RunPhase::Loading ? "loading" : "show"); }
 void reportFrameLine(const char* line) { web::logLine(line); }
+void reportOrderStarted(int order) { web::orderStarted(order); }
 
 Thread* startThread(ThreadBody body, void* argument, ThreadPriority) {
     if (background) return nullptr;  // one cooperative thread is all the show starts

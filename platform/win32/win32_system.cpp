@@ -46,6 +46,7 @@ int64_t calendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 // A native run has no front end around it to tell.
 void reportRunPhase(RunPhase) {}
 void reportFrameLine(const char*) {}
+void reportOrderStarted(int) {}
 
 struct Thread {
     HANDLE handle = nullptr;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -381,6 +382,59 @@ TEST_F(AudioOutputTest, TheMixingThreadDrawsFromItsOwnGeneratorSeededWithTheFirs
         ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(s)]) << "first filling, segment " << s;
     }
     EXPECT_TRUE(output.stop(show.get()));
+}
+
+// The orders the mixer reports starting, from whichever thread mixes.
+std::mutex startedOrdersLock;
+std::vector<int32_t> startedOrders;
+void recordStartedOrder(int32_t order) {
+    std::lock_guard<std::mutex> hold(startedOrdersLock);
+    startedOrders.push_back(order);
+}
+
+TEST_F(AudioOutputTest, EveryOrderTheMixerStartsIsReportedOnceInSequence) {
+    constexpr int NEXT_LAP = 120;  // segments of the next laps the thread mixes
+    const std::vector<uint8_t> showBytes = showSongBytes();
+    // The show's orders, segment by segment, as the offline render (the live show's twin) plays them.
+    std::vector<int32_t> segmentOrders;
+    ModulePtr reference = loadShow(showBytes);
+    RenderOptions options;
+    options.mode = ArrangementMode::Show;
+    options.seed = SHOW_SECONDS;
+    options.maxSeconds = 6.0;
+    renderModule(
+        *reference, options,
+        [&](const int16_t*, size_t, SegmentPosition position) {
+            segmentOrders.push_back(position.order);
+            return true;
+        },
+        [](double, int, int) {});
+    ASSERT_GE(segmentOrders.size(), size_t{RING_SEGMENTS + NEXT_LAP});
+    std::vector<int32_t> expected;
+    for (size_t s = 0; s < size_t{RING_SEGMENTS + NEXT_LAP}; ++s)
+        if (expected.empty() || expected.back() != segmentOrders[s]) expected.push_back(segmentOrders[s]);
+    ASSERT_GT(expected.size(), 4u) << "too few order changes to tell anything";
+
+    startedOrders.clear();
+    AudioServices services = THREADED;
+    services.orderStarted = recordStartedOrder;
+    ModulePtr show = loadShow(showBytes);
+    AudioOutput output(services);
+    ASSERT_TRUE(output.start(show.get()));
+    // Two steps of the play position, the second a lap and more on: the thread mixes every segment
+    // between, however far the position jumps.
+    for (const int segment : {RING_SEGMENTS / 2, NEXT_LAP}) {
+        device->framesPlayed = uint64_t(segment) * SEGMENT_FRAMES + 10;
+        bool caughtUp = false;
+        for (int wait = 0; wait < 4000 && !caughtUp; ++wait) {
+            caughtUp = output.writeIndex() == segment % RING_SEGMENTS;
+            if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(caughtUp) << "segment " << segment;
+    }
+    EXPECT_TRUE(output.stop(show.get()));
+    std::lock_guard<std::mutex> hold(startedOrdersLock);
+    EXPECT_EQ(startedOrders, expected);
 }
 
 TEST_F(AudioOutputTest, TheStartingThreadsGeneratorIsAsTheOfflineRenderLeavesIt) {

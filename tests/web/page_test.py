@@ -199,18 +199,52 @@ class ShowTest(PageCase):
         self.assertEqual(severe(b.take_console()), [])
 
 
+def native_capture(seed, fps, seconds, out=None, size=None):
+    """vesk-capture's log lines for the seed (its frames in `out`)."""
+    work = os.environ["VESK_WORK_DIR"]
+    os.makedirs(work, exist_ok=True)
+    log = os.path.join(work, f"native_{seed}_{fps}.csv")
+    out = out or os.path.join(work, f"frames_{seed}_{fps}")
+    command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log, "--out", out]
+    if seconds is not None:
+        command += ["--seconds", str(seconds)]
+    if size is not None:
+        command += ["--size", size]
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+    with open(log) as f:
+        return f.read().splitlines()
+
+
+def order_sequence(log):
+    """The order entries a capture log shows, each change once."""
+    orders = []
+    for line in log[1:]:
+        order = int(line.split(",")[2])
+        if not orders or orders[-1] != order:
+            orders.append(order)
+    return orders
+
+
+class ArrangementTest(PageCase):
+    def test_the_live_show_plays_the_arrangement_vesk_capture_records_for_its_seed(self):
+        # The mixer reports every order it starts (window.veskOrders), whatever the frame rate, so
+        # the live page's arrangement can be held against vesk-capture's over its first 20 s.
+        seed = 1765000123
+        native = order_sequence(native_capture(seed, 60, 20, size="64x48"))
+        self.assertGreater(len(native), 5)
+        b = self.browser
+        self.open(f"?seed={seed}&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: len(b.js("return window.veskOrders;")) >= len(native), 120,
+                   f"{len(native)} orders mixed")
+        page = b.js("return window.veskOrders;")
+        print(f"orders over 20 s: vesk-capture {native}, page {page[:len(native)]}", file=sys.stderr)
+        self.assertEqual(page[: len(native)], native)
+
+
 class CaptureTest(PageCase):
     def native_capture(self, seed, fps, seconds, out=None):
-        work = os.environ["VESK_WORK_DIR"]
-        os.makedirs(work, exist_ok=True)
-        log = os.path.join(work, f"native_{seed}_{fps}.csv")
-        out = out or os.path.join(work, f"frames_{seed}_{fps}")
-        command = [os.environ["VESK_CAPTURE"], "--seed", str(seed), "--fps", str(fps), "--log", log, "--out", out]
-        if seconds is not None:
-            command += ["--seconds", str(seconds)]
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
-        with open(log) as f:
-            return f.read().splitlines()
+        return native_capture(seed, fps, seconds, out)
 
     def page_capture(self, seed, fps, frames, timeout):
         b = self.browser
@@ -252,6 +286,15 @@ class YieldPathTest(PageCase):
     def setUpClass(cls):
         cls.server = PageServer(page_dir("VESK_WEB_PAGE_CHECKED"))
 
+    def untrapped(self):
+        # A trap in a frame's callback is an uncaught error on the console; one under the program's
+        # own calls stops the page with a line that says so.
+        line = self.browser.js("return document.getElementById('line').textContent;")
+        errors = severe(self.browser.take_console())
+        if "stopped" in line or errors:
+            raise AssertionError(f"the page trapped: {line} {errors}")
+        return True
+
     def assert_no_trap(self):
         b = self.browser
         line = b.js("return document.getElementById('line').textContent;")
@@ -267,7 +310,7 @@ class YieldPathTest(PageCase):
         for run in ("first", "again"):
             b.wait_state("show", LOADING_TIMEOUT)
             # Frames presented, and with them the mixing fiber run between frames.
-            b.wait_for(lambda: len(b.js("return window.veskLog;")) > 20, 60, f"frames of the {run} run")
+            b.wait_for(lambda: self.untrapped() and len(b.js("return window.veskLog;")) > 20, 60, f"frames of the {run} run")
             b.driver.find_element("tag name", "body").send_keys("\ue00c")
             b.wait_state("ended", 20)
             self.assertEqual(b.js("return document.getElementById('line').textContent;"), "The show has ended.")
