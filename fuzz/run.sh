@@ -45,19 +45,22 @@ esac
 [ "$mode" = coverage ] || [[ "$seconds" =~ ^[0-9]+$ ]] || usage
 
 out=${VESK_FUZZ_BUILD:-build-fuzz}
+CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON \
+  -DVESK_SANITIZE=address,undefined >/dev/null
 tree=$out
 if [ "$mode" = coverage ]; then
     # The coverage build: instrumented for llvm-cov, without the sanitizers (each input runs once).
+    # The seed writer comes from the sanitized tree, whose runtime serves the libraries' fuzzer hooks.
+    cmake --build "$out" -j 2 --target make_seeds
     tree=${out}-coverage
     flags="-fprofile-instr-generate -fcoverage-mapping"
     CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON \
       -DVESK_SANITIZE= -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate >/dev/null
+    cmake --build "$tree" -j 2 --target module_fuzzer texture_fuzzer
 else
-    CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON \
-      -DVESK_SANITIZE=address,undefined >/dev/null
+    cmake --build "$out" -j 2 --target module_fuzzer texture_fuzzer make_seeds
 fi
-cmake --build "$tree" -j 2 --target module_fuzzer texture_fuzzer make_seeds
 
 # Seeds: modules written with the XM writer, the generated song when one has been built, and the
 # tracker-behaviour suite when present. Texture programs: the four embedded ones, once at the
@@ -66,7 +69,7 @@ seeds="$tree/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/module" "$seeds/texture" "$seeds/texture-full" "$out/corpus/module" "$out/corpus/texture" \
   "$tree/artifacts" fuzz/findings/module fuzz/findings/texture
-"$tree/bin/make_seeds" "$seeds/module"
+"$out/bin/make_seeds" "$seeds/module"
 if [ -f build/data/song.xm ]; then cp build/data/song.xm "$seeds/module/song.xm"; fi
 module_extra=()
 cases=${VESK_XM_CASES:-../shared/xm-cases}
