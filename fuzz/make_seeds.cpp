@@ -1,6 +1,7 @@
 // Writes the module fuzzer's seed corpus with the XM writer: small songs that between them use every
 // effect, both frequency tables, 8- and 16-bit samples, every loop mode, envelopes with sustain and
-// loops, auto-vibrato, several instruments and keymaps. Usage: make_seeds DIR
+// loops, auto-vibrato, several instruments and keymaps, multi retrig's every volume change and the
+// global volume slid both ways. Usage: make_seeds DIR
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -99,6 +100,20 @@ XmSong samples() {
     return song;
 }
 
+// Multi retrig with every volume change (R1y..RFy, retriggering every tick) on one channel, and the
+// global volume slid down, then up, on the other.
+XmSong retrigAndGlobalSlide() {
+    XmSong song = baseSong(2, 16);
+    song.speed = 4;
+    for (int x = 1; x < 16; ++x) {
+        song.cell(0, x - 1, 0) = {C4, 1, 0x30, 0x1B, static_cast<uint8_t>(x << 4 | 1)};
+    }
+    song.cell(0, 0, 1) = {note(4, 7), 1, 0, 0x11, 0x03};
+    song.cell(0, 1, 1) = {0, 0, 0, 0x11, 0x00};
+    song.cell(0, 8, 1) = {0, 0, 0, 0x11, 0x20};
+    return song;
+}
+
 bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -120,6 +135,7 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, XmSong>> songs = {
         {"basic", baseSong(1, 8)},      {"effects_linear", everyEffect(true)}, {"effects_amiga", everyEffect(false)},
         {"envelopes", envelopes()},     {"samples", samples()},                {"speedy", speedy},
+        {"retrig_and_global_slide", retrigAndGlobalSlide()},
     };
     for (const auto& [name, song] : songs) {
         if (!write(dir + "/" + name + ".xm", writeXm(song))) {

@@ -14,8 +14,10 @@ packages=(
   xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox fonts-dejavu-core
   # vesk-capture's MP4 output (ffmpeg, ffprobe) and GL call traces of the scenes
   ffmpeg apitrace
-  # sanitizers and fuzzing
-  clang libclang-rt-14-dev
+  # sanitizers and fuzzing, and the fuzz targets' line coverage (llvm-profdata-14, llvm-cov-14)
+  clang libclang-rt-14-dev llvm-14
+  # a CPU load for running the suite on a busy machine (tests/under_load.sh)
+  stress-ng
   # outside XM players, run as references
   xmp openmpt123
   # the Windows build and its tests

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Whole shows at many seeds with the checking mode on, and one table line per seed.
 #
-#   tools/soak.sh [--seeds A-B] [--size WxH] [--fps F] [--jobs N] [--build DIR] [--window | --wine]
+#   tools/soak.sh [--seeds LIST] [--size WxH] [--fps F] [--jobs N] [--build DIR] [--window | --wine]
 #
-# Default: vesk-capture --check at the calendar seconds A..B (1-20), 64x48, 10 fps, one show at a
-# time. Each line: the seed, the status (ok, or the exit status and the line the run ended with),
+# Default: vesk-capture --check at the calendar seconds of LIST (1-20), 64x48, 10 fps, one show at a
+# time. LIST is seeds and ranges A-B joined by commas: 1-20, or 0,5,3141592653,4294967295, or
+# 1-3,100. Each line: the seed, the status (ok, or the exit status and the line the run ended with),
 # the frames drawn, the order of the last frame, the show's length against xmrender --show --seed of
 # the same seed (capture: equal when the frame count is the song's length in whole frames), the
 # resident size after loading and at the end, and the seconds taken. Exits 1 if any seed failed.
 #
 # --window runs the real vesk under a private Xvfb with VESK_CHECK=1, in real time (about 95 s a
-# show, so fewer seeds: --seeds 1-3 runs three shows). That show takes its seeds from the clock: the
+# show, so fewer seeds: --seeds 1-3 runs three shows, as many as LIST names). That show takes its seeds from the clock: the
 # seed column names the calendar seconds of its start-up draws and of its first row
 # (STARTUP/FIRSTROW, read from its VESK_TRACE_POSITION trace), and xmrender is given FIRSTROW, which
 # alone decides the music. --wine does the same with the Windows build under Wine (build it first
 # with tests/win32/run_wine_tests.sh; --build then names build-win). Frames are not counted there.
+#
+# After the table, one summary line: the seeds run, how many passed and failed, the slowest, the
+# largest resident sizes and the time in all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -42,10 +46,24 @@ while [ $# -gt 0 ]; do
     *) usage ;;
     esac
 done
-[[ "$seeds" =~ ^([0-9]+)-([0-9]+)$ ]] || { echo "soak: --seeds wants A-B" >&2; exit 2; }
-first=${BASH_REMATCH[1]}
-last=${BASH_REMATCH[2]}
-[ "$first" -le "$last" ] || { echo "soak: --seeds A-B wants A <= B" >&2; exit 2; }
+# The seeds of LIST, one a line, in the order given.
+seed_list=()
+IFS=, read -r -a items <<<"$seeds"
+[ ${#items[@]} -gt 0 ] || { echo "soak: --seeds wants seeds or ranges A-B joined by commas" >&2; exit 2; }
+for item in "${items[@]}"; do
+    if [[ "$item" =~ ^([0-9]{1,18})-([0-9]{1,18})$ ]]; then
+        a=$((10#${BASH_REMATCH[1]}))
+        b=$((10#${BASH_REMATCH[2]}))
+        [ "$a" -le "$b" ] || { echo "soak: --seeds range $item wants A <= B" >&2; exit 2; }
+        [ $((b - a)) -lt 100000 ] || { echo "soak: --seeds range $item is too long" >&2; exit 2; }
+        for ((s = a; s <= b; ++s)); do seed_list+=("$s"); done
+    elif [[ "$item" =~ ^[0-9]{1,18}$ ]]; then
+        seed_list+=("$((10#$item))")
+    else
+        echo "soak: --seeds wants seeds or ranges A-B joined by commas, not '$item'" >&2
+        exit 2
+    fi
+done
 [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "soak: --size wants WxH" >&2; exit 2; }
 [[ "$fps" =~ ^[0-9]+$ ]] && [ "$fps" -ge 1 ] || { echo "soak: --fps wants a positive integer" >&2; exit 2; }
 [[ "$jobs" =~ ^[0-9]+$ ]] && [ "$jobs" -ge 1 ] || { echo "soak: --jobs wants a positive integer" >&2; exit 2; }
@@ -230,11 +248,11 @@ run_window_show() {
     echo "soak: done $(cat "$work/results/$n")" >&2
 }
 
-count=$((last - first + 1))
+count=${#seed_list[@]}
 echo "soak: $count seed(s), mode $mode, $size at $fps fps, $jobs at a time" >&2
 if [ "$mode" = capture ]; then
     running=0
-    for seed in $(seq "$first" "$last"); do
+    for seed in "${seed_list[@]}"; do
         run_capture_seed "$seed" &
         running=$((running + 1))
         if [ "$running" -ge "$jobs" ]; then
@@ -255,8 +273,9 @@ else
             wineserver -w 2>/dev/null || true
         fi
     fi
-    # Real time on one display: one show after the other.
-    for n in $(seq "$first" "$last"); do run_window_show "$n"; done
+    # Real time on one display: one show after the other, as many as LIST names (the clock gives
+    # their seeds).
+    for n in $(seq "$count"); do run_window_show "$n"; done
 fi
 
 # The table, in seed order, then one summary line.
@@ -266,7 +285,8 @@ fi
 } | column -t -s '|'
 failed=$(awk -F'|' '$2 != "ok"' "$work"/results/* | wc -l)
 awk -F'|' -v failed="$failed" '
-    { n++; secs += $8; if ($6 != "-" && $6 > maxload) maxload = $6; if ($7 != "-" && $7 > maxend) maxend = $7 }
-    END { printf "soak: %d seeds, %d failed; resident at most %s MB after loading, %s MB at the end; %.0f s in all\n",
-                 n, failed, maxload + 0, maxend + 0, secs }' "$work"/results/*
+    { n++; secs += $8; if ($6 != "-" && $6 > maxload) maxload = $6; if ($7 != "-" && $7 > maxend) maxend = $7
+      if ($8 + 0 >= slowest) { slowest = $8 + 0; slowestSeed = $1 } }
+    END { printf "soak: %d seeds, %d passed, %d failed, slowest %s (%.0f s); resident at most %s MB after loading, %s MB at the end; %.0f s in all\n",
+                 n, n - failed, failed, slowestSeed, slowest, maxload + 0, maxend + 0, secs }' "$work"/results/*
 [ "$failed" -eq 0 ]

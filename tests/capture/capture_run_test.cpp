@@ -7,6 +7,7 @@
 #include "tests/support/lab_checks.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scene_lab.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,6 @@ std::string readBytes(const fs::path& file) {
     return bytes.str();
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char pattern[] = "/tmp/vesk-capture-test-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 std::vector<std::string> frameFiles(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -81,8 +73,8 @@ constexpr size_t kWavHeader = 44;
 const std::vector<std::string> kShortShow{"--seconds", "8", "--size", "160x120", "--fps", "10"};
 
 TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) {
-    TempDir a, b, c;
-    auto args = [&](const TempDir& dir, const char* seed) {
+    test::ScratchDir a, b, c;
+    auto args = [&](const test::ScratchDir& dir, const char* seed) {
         std::vector<std::string> v = kShortShow;
         v.insert(v.end(), {"--seed", seed, "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
         return v;
@@ -121,7 +113,7 @@ TEST(CaptureRun, SameOptionsGiveTheSameFramesAndAudioAndAnotherSeedOtherFrames) 
 }
 
 TEST(CaptureRun, TheLogFollowsTheDirectorsTables) {
-    TempDir dir;
+    test::ScratchDir dir;
     std::vector<std::string> args = kShortShow;
     args.insert(args.end(), {"--seed", "9", "--out", dir.path.string(), "--log", (dir.path / "log.csv").string()});
     const ProgramRun run = capture(args);
@@ -153,7 +145,7 @@ TEST(CaptureRun, TheLogFollowsTheDirectorsTables) {
 }
 
 TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
-    TempDir dir;
+    test::ScratchDir dir;
     const fs::path mp4 = dir.path / "show.mp4";
     const ProgramRun run = capture({"--seconds", "2", "--size", "160x120", "--fps", "30", "--mp4", mp4.string()});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -181,7 +173,7 @@ TEST(CaptureRun, Mp4HasOneVideoAndOneAudioStreamOfEqualLength) {
 // The cap is what a download-sized release video is made with. The encoder's buffer lets a clip
 // this short start with two megabits more than the cap allows a second.
 TEST(CaptureRun, Mp4MaxMbpsHoldsTheVideoUnderItsRate) {
-    TempDir dir;
+    test::ScratchDir dir;
     auto videoBitsPerSecond = [&](const std::vector<std::string>& extra) {
         const fs::path mp4 = dir.path / "show.mp4";
         std::vector<std::string> args{"--seconds", "4", "--size", "320x240", "--fps", "30", "--mp4", mp4.string()};
@@ -200,7 +192,7 @@ TEST(CaptureRun, Mp4MaxMbpsHoldsTheVideoUnderItsRate) {
 }
 
 TEST(CaptureRun, TheWholeShowEndsWhereTheArrangementEnds) {
-    TempDir dir;
+    test::ScratchDir dir;
     const ProgramRun run =
         capture({"--check", "--seed", "3", "--size", "64x48", "--fps", "2", "--out", dir.path.string()});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -220,8 +212,8 @@ TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow31BitsDo) {
     // and the song are those of second 0, byte for byte. The generator's top state bit never reaches
     // its 15-bit results, so 2^31 (2038-01-19 03:14:08 UTC) gives that show too. 2^32 - 1 runs as an
     // ordinary seed.
-    TempDir zero, wrapped, y2038, last;
-    auto run = [&](const TempDir& dir, const char* seed) {
+    test::ScratchDir zero, wrapped, y2038, last;
+    auto run = [&](const test::ScratchDir& dir, const char* seed) {
         std::vector<std::string> args = kShortShow;
         args.insert(args.end(), {"--check", "--seed", seed, "--out", dir.path.string(), "--log",
                                  (dir.path / "log.csv").string()});
@@ -232,7 +224,7 @@ TEST(CaptureRun, TheClocksLargestSecondsStartTheShowAsTheirLow31BitsDo) {
     run(wrapped, "4294967296");
     run(y2038, "2147483648");
     run(last, "4294967295");
-    for (const TempDir* same : {&wrapped, &y2038}) {
+    for (const test::ScratchDir* same : {&wrapped, &y2038}) {
         EXPECT_EQ(readBytes(same->path / "log.csv"), readBytes(zero.path / "log.csv"));
         EXPECT_EQ(readBytes(same->path / "audio.wav"), readBytes(zero.path / "audio.wav"));
         EXPECT_EQ(readBytes(same->path / "frame_000079.png"), readBytes(zero.path / "frame_000079.png"));
@@ -250,7 +242,7 @@ TEST(CaptureRun, EveryLabSceneThroughThePassesLeavesNoGlErrorAndResidentSizesAre
     // Each scene of the catalogue, two frames after the post passes, with the checks on.
     for (const SceneEntry* entry : kSceneCatalogue) {
         const char* scene = entry->name;
-        TempDir dir;
+        test::ScratchDir dir;
         const ProgramRun run = capture({"--check", "--resident", "--scene", scene, "--frames", "2", "--progress",
                                         "0.2:0.9", "--stage", "final", "--size", "64x48", "--out", dir.path.string()});
         EXPECT_EQ(run.exitStatus, 0) << scene << ": " << run.output;
@@ -269,7 +261,7 @@ TEST(CaptureRun, EveryLabSceneThroughThePassesLeavesNoGlErrorAndResidentSizesAre
 }
 
 TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
-    TempDir dir;
+    test::ScratchDir dir;
     struct Case {
         std::vector<std::string> args;
         const char* path;
@@ -297,7 +289,7 @@ TEST(CaptureRun, ErrorsAreOneLineAndNonZero) {
 // Frames are written off the frame loop; an output that fails part-way still ends the run with
 // one line naming the first frame that failed, and every frame before it is whole.
 TEST(CaptureRun, AnOutputFailingPartWayEndsTheRunWithOneLine) {
-    TempDir dir;
+    test::ScratchDir dir;
     // A folder where frame 5 should go makes that frame unwritable.
     const fs::path frames = dir.path / "frames";
     fs::create_directories(frames / "frame_000005.png");

@@ -18,12 +18,15 @@ start_app SDL_AUDIODRIVER=dummy VESK_FRAME_LOG="$log"
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 [ "$(cat "$log")" = "$header" ] || fail "before the show the log holds only its header: $(head -c 300 "$log")"
 press_run "$dialog"
-# Run until the song has left its first order entry (about five seconds into the show).
-for _ in $(seq 300); do
-    awk -F, 'NR > 1 && $6 != 0 { found = 1 } END { exit !found }' "$log" && break
+# Run until the song has left its first order entry (about five seconds into the show; loading
+# comes first and takes longer on a busy machine, hence five minutes at most).
+start=$SECONDS
+until awk -F, 'NR > 1 && $6 != 0 { found = 1 } END { exit !found }' "$log"; do
     kill -0 "$APP_PID" 2>/dev/null || fail "the show ended early"
+    [ $(( SECONDS - start )) -lt 300 ] || fail "the song never left its first order entry"
     sleep 0.1
 done
+echo "the song left its first order entry $(( SECONDS - start )) s after Run"
 sleep 0.5
 xdotool key Escape
 wait_exit 10

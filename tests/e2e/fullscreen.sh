@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 start_xvfb
 
-start_app SDL_AUDIODRIVER=dummy
+start_app SDL_AUDIODRIVER=dummy VESK_TRACE_POSITION=1
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 click_in "$dialog" 27 56      # "1280x1024"
 click_in "$dialog" 120 27     # "Fullscreen"
@@ -18,6 +18,7 @@ whole_screen() {
         shows_picture "$1" $corner 640 512 || return 1
     done
 }
+wait_show_frames 300  # loading first, longer on a busy machine
 sleep 1
 covered=no
 for shot in 1 2 3 4; do

@@ -15,7 +15,8 @@ trace_count() { grep -c "^vesk-trace: $1" "$WORK/app.err" || true; }
 # $4 order, $5 row; `left_opening` is set once an order other than 0 has been heard: order 0 is
 # drawn nowhere else, so order 0 after that is the finale).
 wait_trace() {
-    for _ in $(seq $(( $1 * 20 ))); do
+    local until=$(( SECONDS + $1 ))
+    while [ "$SECONDS" -lt "$until" ]; do
         awk '/^vesk-trace: position/ { if ($4 != 0) left_opening = 1; if ('"$2"') { found = 1; exit } }
              END { exit !found }' "$WORK/app.err" && return 0
         kill -0 "$APP_PID" 2>/dev/null || fail "the show ended by itself while waiting for the $phase"
@@ -30,13 +31,17 @@ dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 if [ "$phase" = loading ]; then
     # Loading lasts well under a second here: the request is sent the moment the window is mapped,
     # which is when loading begins (after the VSYNC box, where there is one).
-    "$XCLOSE" --first-mapped 1000 700 "$way" >"$WORK/interrupted" &
+    "$XCLOSE" --first-mapped 1000 700 "$way" >"$WORK/interrupted" 2>"$WORK/xclose.err" &
     interrupter=$!
-    sleep 0.2
+    until grep -q '^xclose: watching' "$WORK/xclose.err"; do
+        kill -0 "$interrupter" 2>/dev/null || fail "xclose: $(cat "$WORK/xclose.err")"
+        sleep 0.05
+    done
     click_in "$dialog" 148 53
-    for _ in $(seq 200); do
+    until=$(( SECONDS + 120 ))
+    while [ "$SECONDS" -lt "$until" ]; do
         kill -0 "$interrupter" 2>/dev/null || break
-        xwininfo -root -children 2>/dev/null | grep -q '"VSYNC!":' && dismiss_vsync_box 1
+        vsync_box_shown && dismiss_vsync_box 1
         sleep 0.05
     done
     wait "$interrupter" || fail "the show's window was never mapped"
@@ -58,7 +63,7 @@ else
     *) fail "unknown way $way" ;;
     esac
 fi
-wait_exit 10
+wait_exit 30
 took_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
 [ "$EXIT_STATUS" = 0 ] || fail "$way during the $phase: exit status $EXIT_STATUS"
 
@@ -68,8 +73,10 @@ else
     # The arrangement's own end would also exit 0; the viewer's request must be what ended it.
     [ "$(trace_count sound-stopped)" = 1 ] || fail "$way during the $phase: the sound was not stopped on the way out"
 fi
-# One second is the goal; the bound here leaves room for a loaded machine (the time is printed).
+# One second is the goal; the bound here leaves room for a loaded machine, where a frame of the
+# software rasterizer alone can take a second, and still catches a run that waits for something
+# (the music's end, a thread that does not stop). The time is printed.
 # While loading, the pump takes one message per bar, so a request queued behind the new window's
 # own events waits that many bars: there only "before the show" is asserted.
-[ "$phase" = loading ] || [ "$took_ms" -le 3000 ] || fail "$way during the $phase: the process took $took_ms ms to end"
+[ "$phase" = loading ] || [ "$took_ms" -le 10000 ] || fail "$way during the $phase: the process took $took_ms ms to end"
 echo "ok: $way during the $phase ended the run with status 0 in $took_ms ms"

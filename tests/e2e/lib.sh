@@ -102,19 +102,54 @@ dismiss_vsync_box() {
     fi
 }
 
+# vsync_box_shown: whether the VSYNC box is on the screen now.
+vsync_box_shown() { xwininfo -root -children 2>/dev/null | grep -q '"VSYNC!":'; }
+
+# pass_vsync_box SECONDS: after Run, waits until the show's window is visible, dismissing the VSYNC
+# box whenever it shows (it comes before the window is shown, and later on a busy machine), and sets
+# SHOW_WINDOW; returns 1 if the window did not show within SECONDS or the show ended.
+pass_vsync_box() {
+    local until=$(( SECONDS + $1 ))
+    SHOW_WINDOW=""
+    while [ "$SECONDS" -lt "$until" ]; do
+        if vsync_box_shown; then dismiss_vsync_box 1; continue; fi
+        SHOW_WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 || true)
+        # A window found while the box came up may be the box itself.
+        [ -n "$SHOW_WINDOW" ] && ! vsync_box_shown && return 0
+        kill -0 "$APP_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # press_run DIALOG: clicks Run, dismisses the VSYNC box if it shows, waits for the show's window
 # and sets SHOW_WINDOW and its geometry (X, Y, WIDTH, HEIGHT).
 press_run() {
     click_in "$1" 148 53
-    dismiss_vsync_box 10
-    SHOW_WINDOW=""
-    for _ in $(seq 100); do
-        SHOW_WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 || true)
-        [ -n "$SHOW_WINDOW" ] && break
+    pass_vsync_box 120 || fail "no show window"
+    eval "$(xdotool getwindowgeometry --shell "$SHOW_WINDOW")"
+}
+
+# wait_trace_line PATTERN SECONDS: waits until the show (started with VESK_TRACE_POSITION=1) has
+# written a "vesk-trace: PATTERN" line and prints how long that took; fails if it did not in time.
+wait_trace_line() {
+    local start=$SECONDS
+    while [ $(( SECONDS - start )) -lt "$2" ]; do
+        if grep -q "^vesk-trace: $1" "$WORK/app.err"; then
+            echo "vesk-trace: $1 after $(( SECONDS - start )) s"
+            return 0
+        fi
+        kill -0 "$APP_PID" 2>/dev/null || fail "the show ended while waiting for '$1'"
         sleep 0.1
     done
-    [ -n "$SHOW_WINDOW" ] || fail "no show window"
-    eval "$(xdotool getwindowgeometry --shell "$SHOW_WINDOW")"
+    fail "no '$1' within $2 s"
+}
+
+# wait_show_frames SECONDS: waits until loading is over and the show has drawn its first frame (its
+# first position reading), so screenshots see the show and not the loading bar.
+wait_show_frames() {
+    wait_trace_line loading-done "$1"
+    wait_trace_line position "$1"
 }
 
 # screenshot FILE: the whole screen.

@@ -3,20 +3,26 @@
 # pictures in a 1024 x 768 window; a key other than Escape changes nothing; Escape ends the show with status 0.
 . "$(dirname "$0")/lib.sh"
 start_xvfb
-start_app SDL_AUDIODRIVER=dummy
+start_app SDL_AUDIODRIVER=dummy VESK_TRACE_POSITION=1
 
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 [ "$WIDTH" = 207 ] && [ "$HEIGHT" = 114 ] || fail "dialog is ${WIDTH}x${HEIGHT}, not 207x114"
-sleep 0.5
-screenshot "$WORK/dialog.png"
+# The dialog's first frame comes a moment after its window is mapped (later on a busy machine).
+for _ in $(seq 120); do
+    screenshot "$WORK/dialog.png"
+    [ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 114)" -gt 4 ] && break
+    sleep 0.5
+done
 [ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 114)" -gt 4 ] || fail "the dialog draws nothing"
 
 press_run "$dialog"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"
 # After the loading bar the director's pictures fill the window, and they move. Some moments of the
 # show are a single flat colour (a picture scene blacked out by its tint, and no foreground), so
-# four screenshots are taken and most of them must show a picture.
+# four screenshots are taken and most of them must show a picture. Loading comes first: its end is
+# waited for.
+wait_show_frames 300
 sleep 1.5
 pictures=0
 for shot in 1 2 3 4; do

@@ -13,9 +13,9 @@ audio="$WORK/audio.raw"
 start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1 LD_PRELOAD="$SLOW_SWAP" VESK_SLOW_SWAP_MS=500 \
     VESK_SLOW_SWAP_FROM=$(( loading_bars + 1 ))
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
-click_in "$dialog" 148 53
-dismiss_vsync_box 10
-wait_exit $(( any_show_seconds + 60 ))
+press_run "$dialog"
+# As show_ends.sh: room for a slow device clock on a busy machine.
+wait_exit $(( any_show_seconds * 2 + 60 ))
 [ "$EXIT_STATUS" = 0 ] || fail "the slowed show ended with status $EXIT_STATUS"
 grep -q '^vesk-trace: sound-stopped' "$WORK/app.err" && fail "the show was ended by a request, not by the arrangement"
 grep '^vesk-trace: position' "$WORK/app.err" | awk '{ print $3, $4, $5 }' >"$WORK/positions"

@@ -4,7 +4,8 @@
           xclose --first-mapped WIDTH HEIGHT close|escape
    The second form waits for the first top-level window of at least WIDTH x HEIGHT to be mapped,
    then asks it to close or sends it an Escape key press and release, and prints the window's id
-   and the wall-clock millisecond of sending (it gives up after 120 s). Reacting to the map itself,
+   and the wall-clock millisecond of sending (it gives up after 120 s). Once it is watching for the
+   map it says so on stderr. Reacting to the map itself,
    not to a poll, reaches a loading that lasts well under a second. */
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -50,6 +51,8 @@ static Window waitFirstMapped(Display* display, int minWidth, int minHeight) {
     XSetErrorHandler(ignoreError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
+    /* From here on no map is missed: a script may wait for this line before it acts. */
+    fprintf(stderr, "xclose: watching\n");
     const int fd = ConnectionNumber(display);
     for (int idleTicks = 0; idleTicks < 1200;) {
         if (!XPending(display)) {

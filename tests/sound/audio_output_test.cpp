@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,6 +57,24 @@ void threadOf(void (*body)(void*), void* argument) { std::thread(body, argument)
 
 constexpr AudioServices POLLED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, nullptr, fakeSleep};
 constexpr AudioServices THREADED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, threadOf, fakeSleep};
+
+// Polls `done` every millisecond until it holds, for up to a minute: the mixing thread is slow under
+// ThreadSanitizer on a busy machine, and a thread that never gets there still fails. Prints how long
+// it took.
+template <typename Condition>
+bool waitFor(const std::string& what, Condition done) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    bool held = done();
+    while (!held && steady_clock::now() - start < minutes(1)) {
+        std::this_thread::sleep_for(milliseconds(1));
+        held = done();
+    }
+    const auto waitedMs = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    std::printf("%s: %s after %lld ms\n", what.c_str(), held ? "reached" : "not reached",
+                static_cast<long long>(waitedMs));
+    return held;
+}
 
 // [song]
 // One channel, speed 1 (a row per 668-frame tick, so most segments end on a different row), two
@@ -273,13 +292,11 @@ TEST_F(AudioOutputTest, TheMixingThreadFollowsThePlayPosition) {
         frames += static_cast<uint64_t>(advance) * SEGMENT_FRAMES;
         mixedSoFar += advance;
         device->framesPlayed = frames + 10;
-        bool caughtUp = false;
-        for (int wait = 0; wait < 2000 && !caughtUp; ++wait) {
-            caughtUp = output.writeIndex() == target && output.reportIndex() == target;
+        const bool caughtUp = waitFor("the thread at segment " + std::to_string(target), [&] {
             (void)output.order(module.get());
             (void)output.row(module.get());
-            if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return output.writeIndex() == target && output.reportIndex() == target;
+        });
         ASSERT_TRUE(caughtUp) << "segment " << target;
         const SegmentPosition heard = expected.positions[static_cast<size_t>(mixedSoFar - RING_SEGMENTS)];
         EXPECT_EQ(output.row(module.get()), heard.row) << "segment " << target;
@@ -368,12 +385,8 @@ TEST_F(AudioOutputTest, TheMixingThreadDrawsFromItsOwnGeneratorSeededWithTheFirs
     ASSERT_TRUE(output.start(show.get()));
     EXPECT_EQ(show->firstRowSeed, static_cast<uint32_t>(SHOW_SECONDS));
     device->framesPlayed = uint64_t{NEXT_LAP} * SEGMENT_FRAMES + 10;
-    bool caughtUp = false;
-    for (int wait = 0; wait < 2000 && !caughtUp; ++wait) {
-        caughtUp = output.writeIndex() == NEXT_LAP;
-        if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(caughtUp);
+    ASSERT_TRUE(waitFor("the thread at the next lap's segment " + std::to_string(NEXT_LAP),
+                        [&] { return output.writeIndex() == NEXT_LAP; }));
     // The thread now waits at the play position: the segments behind it are the next lap's, settled.
     for (int s = 0; s < NEXT_LAP; ++s) {
         ASSERT_EQ(ringSegment(output, s), offline[static_cast<size_t>(RING_SEGMENTS + s)]) << "segment " << s;

@@ -13,9 +13,10 @@ any_show_frames=$(frames_of "$WORK/show.wav")
 start_xvfb
 start_app SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" VESK_TRACE_POSITION=1 VESK_CHECK=1
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
-click_in "$dialog" 148 53
-dismiss_vsync_box 10
-wait_exit $(( any_show_frames / 44100 + 60 ))
+press_run "$dialog"
+# The show keeps to its sound device, whose clock runs slow on a busy machine: twice the show's
+# length and a minute for loading leave room for that and still catch a show that never ends.
+wait_exit $(( any_show_frames / 44100 * 2 + 60 ))
 [ "$EXIT_STATUS" = 0 ] || fail "the show ended with status $EXIT_STATUS"
 played_whole_show "$audio"
 echo "ok: the whole show, ended by its arrangement with status 0"

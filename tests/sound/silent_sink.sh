@@ -5,14 +5,19 @@
 start_xvfb
 start_app SDL_AUDIODRIVER=no-such-driver VESK_TRACE_POSITION=1
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
-click_in "$dialog" 148 53
-dismiss_vsync_box 10
-for _ in $(seq 600); do
-    grep -q '^vesk-trace: position' "$WORK/app.err" && break
-    kill -0 "$APP_PID" 2>/dev/null || fail "vesk ended"
-    sleep 0.1
+press_run "$dialog"
+wait_trace_line position 300
+# The sink's clock is the wall clock: the position moves on whatever the frame rate. Order 0 alone
+# lasts about five seconds, so three orders take about seven; a busy machine draws fewer frames, so
+# the readings are waited for (a minute at most) rather than taken after a fixed time.
+distinct() { awk '/^vesk-trace: position/ { print '"$1"' }' "$WORK/app.err" | sort -u | wc -l; }
+start=$SECONDS
+until [ "$(distinct '$4')" -ge 3 ] && [ "$(distinct '$4 "." $5')" -ge 20 ]; do
+    kill -0 "$APP_PID" 2>/dev/null || fail "vesk ended without a sound device"
+    [ $(( SECONDS - start )) -lt 60 ] || break
+    sleep 0.2
 done
-sleep 7  # order 0 alone lasts about five seconds
+waited=$(( SECONDS - start ))
 kill -0 "$APP_PID" 2>/dev/null || fail "vesk ended without a sound device"
 xdotool key Escape
 wait_exit 10
@@ -22,6 +27,6 @@ wait_exit 10
     fail "no single line saying the show runs silently"
 orders=$(awk '/^vesk-trace: position/ { print $4 }' "$WORK/app.err" | sort -u | wc -l)
 rows=$(awk '/^vesk-trace: position/ { print $4 "." $5 }' "$WORK/app.err" | sort -u | wc -l)
-[ "$orders" -ge 3 ] || fail "the order stayed put ($orders distinct in 7 s)"
-[ "$rows" -ge 20 ] || fail "the row stayed put ($rows distinct positions in 7 s)"
-echo "ok: silent show moved through $orders orders and $rows positions"
+[ "$orders" -ge 3 ] || fail "the order stayed put ($orders distinct in $waited s)"
+[ "$rows" -ge 20 ] || fail "the row stayed put ($rows distinct positions in $waited s)"
+echo "ok: silent show moved through $orders orders and $rows positions in $waited s"

@@ -15,6 +15,7 @@
 
 #include "music/music.h"
 #include "platform/crand.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vesk {
 namespace {
@@ -44,8 +45,14 @@ CommandResult xmrender(const std::string& args, const std::string& errPath) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(err.begin(), err.end())};
 }
 
-TEST(Xmrender, AFileItCannotLoadGivesOneLineAndNoOutput) {
-    const std::string dir = ::testing::TempDir();
+// Every case writes its modules, renders and stderr into a folder of its own.
+class Xmrender : public ::testing::Test {
+protected:
+    const test::ScratchDir scratch{"xmrender"};
+    const std::string dir = scratch.file("");
+};
+
+TEST_F(Xmrender, AFileItCannotLoadGivesOneLineAndNoOutput) {
     const std::vector<uint8_t> song = readBytes(SONG_XM);
     ASSERT_GT(song.size(), 2000u);
     struct Case {
@@ -75,10 +82,9 @@ TEST(Xmrender, AFileItCannotLoadGivesOneLineAndNoOutput) {
     }
 }
 
-TEST(Xmrender, AFileCutInsideItsLastSamplePlaysTheBytesPresent) {
+TEST_F(Xmrender, AFileCutInsideItsLastSamplePlaysTheBytesPresent) {
     // Sample data cut short is kept as far as it goes (the sample becomes that long), so such a file
     // renders rather than being refused; a cut inside the headers or patterns is refused above.
-    const std::string dir = ::testing::TempDir();
     const std::vector<uint8_t> song = readBytes(SONG_XM);
     const std::string in = dir + "xmrender_cut-in-last-sample.xm";
     const std::string out = dir + "xmrender_cut-in-last-sample.wav";
@@ -90,8 +96,7 @@ TEST(Xmrender, AFileCutInsideItsLastSamplePlaysTheBytesPresent) {
     EXPECT_GT(readBytes(out).size(), 44u + 44100u * 4u) << "at least a second of sound";
 }
 
-TEST(Xmrender, BadArgumentsShowTheUsage) {
-    const std::string dir = ::testing::TempDir();
+TEST_F(Xmrender, BadArgumentsShowTheUsage) {
     for (const std::string args : {"", "--seed", "--loud a.xm b.wav", "only-one.xm", "--seed x " SONG_XM " o.wav",
                                    "--seed '' " SONG_XM " o.wav", "--seed 9223372036854775808 " SONG_XM " o.wav"}) {
         const CommandResult run = xmrender(args, dir + "xmrender_usage.err");
@@ -174,7 +179,7 @@ double longestSilenceSeconds(const std::vector<int16_t>& values) {
     return longest * 0.01;
 }
 
-TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
+TEST_F(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
     struct Case {
         const char* mode;
         ArrangementMode arrangement;
@@ -186,7 +191,6 @@ TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
         {"--show", ArrangementMode::Show, 1734000000, 326},
         {"--plain", ArrangementMode::Plain, 0, 78},
     };
-    const std::string dir = ::testing::TempDir();
     std::vector<uint64_t> showLengths;
     for (const Case& c : cases) {
         const std::string name = std::string(c.mode) + " --seed " + std::to_string(c.seed);
@@ -216,8 +220,7 @@ TEST(Xmrender, WholeRendersEndWhereTheArrangementEndsWithoutClippingOrGaps) {
     EXPECT_NE(showLengths[0], showLengths[1]);
 }
 
-TEST(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {
-    const std::string dir = ::testing::TempDir();
+TEST_F(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {
     const std::string args = "--show --seed 99 " SONG_XM " ";
     ASSERT_EQ(xmrender(args + dir + "xmrender_a.wav", dir + "xmrender_a.err").status, 0);
     ASSERT_EQ(xmrender(args + dir + "xmrender_b.wav", dir + "xmrender_b.err").status, 0);
@@ -227,12 +230,11 @@ TEST(Xmrender, TheShowWithAFixedSeedRendersTheSameBytesEveryTime) {
     EXPECT_NE(a, readBytes(dir + "xmrender_c.wav")) << "the seed changes nothing";
 }
 
-TEST(Xmrender, TheClocksLargestSecondsSeedWithTheirLow31Bits) {
+TEST_F(Xmrender, TheClocksLargestSecondsSeedWithTheirLow31Bits) {
     // Any second of a 64-bit clock is a seed: the first row seeds with its low 32 bits, so 2^32
     // (2106-02-07 06:28:16 UTC) plays the show of second 0. The generator's top state bit never
     // reaches the 15 bits it hands out, so 2^31 (2038-01-19 03:14:08 UTC) plays it too: from 2038
     // on every show is the one of 2^31 seconds before.
-    const std::string dir = ::testing::TempDir();
     auto render = [&](const std::string& seed) {
         const std::string wav = dir + "xmrender_seed_" + seed + ".wav";
         const CommandResult run = xmrender("--show --seed " + seed + " " SONG_XM " " + wav, wav + ".err");

@@ -241,9 +241,12 @@ interrupt_at() {
   dialog=$(wait_dialog)
   if [ "$phase" = loading ]; then
     # The request goes out the moment the show's window is mapped, which is when loading begins.
-    "$xclose" --first-mapped 1000 700 "$way" >"$work/$name.sent" &
+    "$xclose" --first-mapped 1000 700 "$way" >"$work/$name.sent" 2>"$work/$name.xclose" &
     local interrupter=$!
-    sleep 0.2
+    until grep -q '^xclose: watching' "$work/$name.xclose"; do
+      kill -0 "$interrupter" 2>/dev/null || fail "xclose: $(cat "$work/$name.xclose") ($name)"
+      sleep 0.05
+    done
     click_control "$dialog" 73 25 52 15  # Run
     for _ in $(seq 400); do
       kill -0 "$interrupter" 2>/dev/null || break

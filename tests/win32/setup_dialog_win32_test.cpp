@@ -20,8 +20,9 @@ struct Seen {
     bool openAfterEnterAndEscape = false;
 };
 
+// Polled for up to a minute: the dialog shows at once on an idle machine, later on a busy one.
 HWND waitForDialog() {
-    for (int i = 0; i < 500; ++i) {
+    for (const DWORD startMs = GetTickCount(); GetTickCount() - startMs < 60000;) {
         // Only this process's dialog: another program may show one of the same name.
         HWND dialog = FindWindowA(MAKEINTRESOURCEA(32770), " Vesk");
         DWORD owner = 0;

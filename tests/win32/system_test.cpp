@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,12 +17,14 @@ namespace {
 struct ThreadProbe {
     std::atomic<int> priority{-100};
     void* argumentSeen = nullptr;
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);  // set once startThread has returned
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 };
 
 void probeBody(void* argument) {
     auto* probe = static_cast<ThreadProbe*>(argument);
-    Sleep(50);  // the priority is set right after the thread starts
+    // startThread sets the priority right after the thread exists: read it once startThread is back.
+    WaitForSingleObject(probe->started, INFINITE);
     probe->argumentSeen = argument;
     probe->priority = GetThreadPriority(GetCurrentThread());
     SetEvent(probe->done);
@@ -36,9 +39,11 @@ TEST(Win32System, ThreadsRunTheirBodyAtTheAskedPriority) {
                           Case{ThreadPriority::TimeCritical, THREAD_PRIORITY_TIME_CRITICAL}}) {
         ThreadProbe probe;
         ASSERT_NE(startThread(probeBody, &probe, c.asked), nullptr);
-        ASSERT_EQ(WaitForSingleObject(probe.done, 5000), WAIT_OBJECT_0);
+        SetEvent(probe.started);
+        ASSERT_EQ(WaitForSingleObject(probe.done, 60000), WAIT_OBJECT_0);
         EXPECT_EQ(probe.argumentSeen, &probe);
         EXPECT_EQ(probe.priority.load(), c.granted);
+        CloseHandle(probe.started);
         CloseHandle(probe.done);
     }
 }
@@ -75,14 +80,17 @@ TEST(Win32System, PcmDevicePlaysALoopAndCountsFrames) {
     }
     EXPECT_EQ(pcmFramesPlayed(device), 0u);
     pcmPlayLooping(device, tone.data(), kLoopFrames);
+    // Four laps take 0.4 s on an idle machine; a busy one is given a minute.
     uint64_t previous = 0;
     bool monotonic = true;
-    for (int i = 0; i < 500 && previous <= 4 * kLoopFrames; ++i) {
+    const uint32_t startMs = milliseconds();
+    while (previous <= 4 * kLoopFrames && milliseconds() - startMs < 60000) {
         sleepMs(10);
         uint64_t now = pcmFramesPlayed(device);
         monotonic = monotonic && now >= previous;
         previous = now;
     }
+    std::printf("%llu frames played in %u ms\n", static_cast<unsigned long long>(previous), milliseconds() - startMs);
     EXPECT_TRUE(monotonic);
     EXPECT_GT(previous, 4 * kLoopFrames) << "the count stopped at the loop's end";
     pcmReset(device);
@@ -112,7 +120,8 @@ struct BoxSeen {
 BoxSeen showAndReadBox(const char* text, const char* caption, MessageIcon icon) {
     BoxSeen seen;
     std::thread reader([&] {
-        for (int i = 0; i < 500 && !seen.found; ++i) {
+        // The box shows at once on an idle machine; a busy one is given a minute.
+        for (const DWORD startMs = GetTickCount(); !seen.found && GetTickCount() - startMs < 60000;) {
             HWND box = FindWindowA(MAKEINTRESOURCEA(32770), caption);
             DWORD owner = 0;
             if (box) GetWindowThreadProcessId(box, &owner);

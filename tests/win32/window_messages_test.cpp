@@ -11,9 +11,10 @@
 namespace vesk::platform {
 namespace {
 
-// Takes and dispatches everything pending that is not of `kind`; returns the first of `kind`.
+// Takes and dispatches everything pending that is not of `kind`; returns the first of `kind`, or
+// None when none came within a minute (a generous bound for a busy machine).
 WindowMessage takeUntil(WindowMessage kind) {
-    for (int i = 0; i < 1000; ++i) {
+    for (const DWORD startMs = GetTickCount(); GetTickCount() - startMs < 60000;) {
         WindowMessage m = takeMessage();
         if (m == kind) return m;
         if (m == WindowMessage::Other) dispatchMessage();
