@@ -176,9 +176,9 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
         if (o.outDir.empty()) return *error = "vesk-capture: the lab needs --out DIR", false;
     } else {
         if (sawLabOnly) return *error = "vesk-capture: that option needs --scene NAME", false;
-        // The flash report alone needs neither frames nor a video.
-        const bool bothOrNeither = o.outDir.empty() == o.mp4Path.empty();
-        if (bothOrNeither && !(o.outDir.empty() && !o.flashReportPath.empty()))
+        // The flash report may be the only output.
+        const bool noOutput = o.outDir.empty() && o.mp4Path.empty() && o.flashReportPath.empty();
+        if (noOutput || (!o.outDir.empty() && !o.mp4Path.empty()))
             return *error = "vesk-capture: give one of --out DIR or --mp4 FILE", false;
     }
     *options = o;
