@@ -14,6 +14,9 @@ packages=(
   xvfb xfonts-base xdotool x11-utils x11-apps imagemagick sox fonts-dejavu-core
   # vesk-capture's MP4 output (ffmpeg, ffprobe) and GL call traces of the scenes
   ffmpeg apitrace
+  # vesk-capture's PNG frames, deflated by libdeflate (tools/flash-report.sh's plot and
+  # bench/capture/capture_speed.sh's frame comparison use python3-pil and fonts-dejavu-core, below)
+  libdeflate-dev
   # sanitizers and fuzzing, and the fuzz targets' line coverage (llvm-profdata-14, llvm-cov-14)
   clang libclang-rt-14-dev llvm-14
   # a CPU load for running the suite on a busy machine (tests/under_load.sh)

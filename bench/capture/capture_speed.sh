@@ -2,9 +2,10 @@
 # vesk-capture's speed: frames a second of the frame loop for --out (PNG) and --mp4, for this build
 # and, when given, an earlier vesk-capture, run in turn so that both see the same load. Start-up
 # (loading, mixing the song) is taken out by timing a short and a long capture of each and dividing
-# the extra frames by the extra seconds. With an earlier build its frames, audio and log are first
-# compared byte for byte with this one's (two seeds), and the last line sets this build's --out
-# against the earlier build's --mp4. Not a test: the figures depend on the machine.
+# the extra frames by the extra seconds. With an earlier build its outputs are first compared with
+# this one's (two seeds): the frames' decoded pixels (the PNG bytes may differ), the audio and the log
+# byte for byte; and the last line sets this build's --out against the earlier build's --mp4. Not a
+# test: the figures depend on the machine. Decodes with Debian's python3 and python3-pil.
 #
 #   bench/capture/capture_speed.sh [NEW [BASE]]
 #
@@ -18,6 +19,20 @@ SIZE=${SIZE:-1024x768} FPS=${FPS:-60} SHORT=${SHORT:-1} LONG=${LONG:-6} ROUNDS=$
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# same_outputs DIR DIR: the same files, the frames with the same pixels, the rest the same bytes.
+same_outputs() {
+    [ "$(ls "$1")" = "$(ls "$2")" ] && cmp -s "$1/audio.wav" "$2/audio.wav" && cmp -s "$1/log.csv" "$2/log.csv" || return 1
+    /usr/bin/python3 - "$1" "$2" <<'PY'
+import os, sys
+from PIL import Image
+a, b = sys.argv[1:3]
+for name in sorted(n for n in os.listdir(a) if n.endswith(".png")):
+    pixels = [Image.open(os.path.join(d, name)).convert("RGB").tobytes() for d in (a, b)]
+    if pixels[0] != pixels[1]:
+        sys.exit(f"{name}: the pixels differ")
+PY
+}
+
 if [ -n "$base" ]; then
     for seed in 5 11; do
         for which in new base; do
@@ -25,8 +40,8 @@ if [ -n "$base" ]; then
             "$bin" --seed "$seed" --seconds 3 --size 320x240 --fps 30 --out "$work/$which" \
                 --log "$work/$which/log.csv" >/dev/null 2>&1
         done
-        diff -r "$work/new" "$work/base" >/dev/null || { echo "seed $seed: outputs DIFFER from the earlier build"; exit 1; }
-        echo "seed $seed: $(ls "$work/new" | wc -l) files (frames, audio.wav, log.csv) byte-identical to the earlier build's"
+        same_outputs "$work/new" "$work/base" || { echo "seed $seed: outputs DIFFER from the earlier build"; exit 1; }
+        echo "seed $seed: $(ls "$work/new" | wc -l) files as the earlier build's: the frames' pixels, audio.wav and log.csv byte for byte"
         rm -rf "$work/new" "$work/base"
     done
 fi

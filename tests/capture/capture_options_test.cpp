@@ -126,6 +126,10 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         {"--scene", "solids", "--out", "d", "--mp4-max-mbps", "4"},
         {"--out", "d", "--bogus", "1"},
         {"--out", "d", "stray"},
+        {"--flash-report"},                                          // a missing value
+        {"--flash-report", ""},
+        {"--out", "d", "--mp4", "a.mp4", "--flash-report", "f.csv"},  // still one of the two at most
+        {"--scene", "solids", "--out", "d", "--flash-report", "f.csv"},
     };
     for (const auto& args : bad) {
         CaptureOptions o;
@@ -135,6 +139,18 @@ TEST(CaptureOptions, BadCommandLinesSayWhatIsWrongInOneLine) {
         EXPECT_FALSE(parse(args, &o, &error)) << line;
         EXPECT_EQ(error.rfind("vesk-capture: ", 0), 0u) << line << "-> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(CaptureOptions, TheFlashReportGoesWithEitherOutputOrAlone) {
+    const std::vector<std::vector<const char*>> good{
+        {"--flash-report", "f.csv"}, {"--out", "d", "--flash-report", "f.csv"}, {"--flash-report", "f.csv", "--mp4", "a.mp4"}};
+    for (const auto& args : good) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(args, &o, &error)) << error;
+        EXPECT_EQ(o.flashReportPath, "f.csv");
+        EXPECT_FALSE(o.lab());
     }
 }
 

@@ -1,12 +1,14 @@
-// The capture's own PNG writer against libpng: for every size and kind of picture, the file is byte
-// for byte the one libpng writes at compression level 1 with its default filters, which is what
-// vesk-capture wrote through libpng before and what outside checks compare frames with.
+// The capture's own PNG writer against libpng: for every size and kind of picture, libpng decodes the
+// file to the very pixels it was given, as it decodes the file it writes itself at compression level
+// 1 with its default filters (what vesk-capture wrote through libpng before, and what outside checks
+// compare frames with); and the file is not much larger than libpng's.
 #include "tools/capture/frame_png.h"
 
 #include <png.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -45,6 +47,28 @@ std::vector<uint8_t> libpngFile(const std::vector<uint8_t>& rgba, int width, int
     return out;
 }
 
+// A PNG file decoded by libpng as RGB, top row first; empty when libpng cannot read it.
+std::vector<uint8_t> decodedRgb(const std::vector<uint8_t>& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    return rgb;
+}
+
+// The RGB a frame shows, top row first, from GL's RGBA rows, bottom first.
+std::vector<uint8_t> shownRgb(const std::vector<uint8_t>& rgba, int width, int height) {
+    std::vector<uint8_t> rgb;
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            rgb.insert(rgb.end(), p, p + 3);
+        }
+    return rgb;
+}
+
 enum class Picture { Noise, Gradients, Flat, Stripes, Mixed };
 
 // Pictures that lead the row filter to each of its five choices, to ties between them, and to the
@@ -75,16 +99,14 @@ std::vector<uint8_t> picture(Picture kind, int width, int height, uint32_t seed)
     return rgba;
 }
 
-TEST(FramePngTest, TheFileIsByteForByteLibpngs) {
-    // Sizes from one pixel up: the small ones get libpng's narrowed deflate window and stream
-    // header; 64x48 and 80x60 sit around the 16 KiB mark; the large ones span many IDAT chunks.
+TEST(FramePngTest, LibpngDecodesTheFileToTheFramesPixels) {
+    // Sizes from one pixel up, to several IDAT chunks (the noise at 1024x768 deflates to over 2 MB).
     const std::pair<int, int> sizes[] = {{1, 1},   {2, 2},   {5, 3},   {6, 1},   {1, 7},    {16, 16},   {33, 17},
                                          {41, 43}, {64, 48}, {80, 60}, {93, 59},  {100, 100}, {320, 240},
                                          {1024, 768}};
     const Picture kinds[] = {Picture::Noise, Picture::Gradients, Picture::Flat, Picture::Stripes, Picture::Mixed};
     uint32_t seed = 1;
-    // One encoder for all: its stream is reset between frames and rebuilt when the size calls for
-    // another window, and neither may show in the bytes.
+    // One encoder for all: what it keeps from frame to frame, through changes of size, may not show.
     FramePngEncoder encoder;
     for (const auto& [width, height] : sizes) {
         for (const Picture kind : kinds) {
@@ -92,11 +114,17 @@ TEST(FramePngTest, TheFileIsByteForByteLibpngs) {
                          std::to_string(static_cast<int>(kind)));
             const std::vector<uint8_t> rgba = picture(kind, width, height, seed++);
             ASSERT_TRUE(encoder.encode(rgba, width, height));
-            const std::vector<uint8_t>& ours = encoder.png();
             const std::vector<uint8_t> theirs = libpngFile(rgba, width, height);
-            ASSERT_EQ(ours.size(), theirs.size());
-            EXPECT_TRUE(ours == theirs) << "first difference at byte "
-                                        << std::mismatch(ours.begin(), ours.end(), theirs.begin()).first - ours.begin();
+            const std::vector<uint8_t> shown = shownRgb(rgba, width, height);
+            ASSERT_EQ(decodedRgb(theirs), shown) << "libpng's own file";
+            const std::vector<uint8_t> ours = decodedRgb(encoder.png());
+            ASSERT_EQ(ours.size(), shown.size()) << "libpng cannot read the file";
+            EXPECT_TRUE(ours == shown) << "first different byte at "
+                                       << std::mismatch(ours.begin(), ours.end(), shown.begin()).first - ours.begin();
+            // Deflate's own overhead dominates below a few hundred bytes.
+            if (theirs.size() > 1000) {
+                EXPECT_LE(encoder.png().size(), theirs.size() * 1.10) << "libpng's file has " << theirs.size() << " bytes";
+            }
         }
     }
 }

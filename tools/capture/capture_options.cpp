@@ -47,7 +47,8 @@ bool parseSeeds(const char* text, std::optional<int32_t> (&seeds)[3]) {
 
 const char* captureUsage() {
     return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE]\n"
-           "                    (--out DIR | --mp4 FILE [--mp4-max-mbps N])\n"
+           "                    (--out DIR | --mp4 FILE [--mp4-max-mbps N]) [--flash-report FILE]\n"
+           "       vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] --flash-report FILE\n"
            "       vesk-capture --scene NAME [--frames N] [--fps F] [--progress A[:B]] [--order O] [--row R]\n"
            "                    [--order-seeds A,B,C] [--run-seeds A,B,C] [--rand-seed N] [--scene-rand-seed N]\n"
            "                    [--stage scene|final] [--background white|black] [--bound-texture S:I] [--size WxH]\n"
@@ -99,6 +100,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
         } else if (arg == "--mp4") {
             if (!*value) return bad("needs a file");
             o.mp4Path = value;
+            sawShowOnly = true;
+        } else if (arg == "--flash-report") {
+            if (!*value) return bad("needs a file");
+            o.flashReportPath = value;
             sawShowOnly = true;
         } else if (arg == "--mp4-max-mbps") {
             if (!parseInt(value, 1, 1000, &n)) return bad("not a bit rate from 1 to 1000 megabits a second");
@@ -166,11 +171,15 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
     }
     if (o.mp4MaxMbps && o.mp4Path.empty()) return *error = "vesk-capture: --mp4-max-mbps needs --mp4 FILE", false;
     if (o.lab()) {
-        if (sawShowOnly) return *error = "vesk-capture: --seconds, --log and --mp4 belong to the show, not the lab", false;
+        if (sawShowOnly)
+            return *error = "vesk-capture: --seconds, --log, --mp4 and --flash-report belong to the show, not the lab", false;
         if (o.outDir.empty()) return *error = "vesk-capture: the lab needs --out DIR", false;
     } else {
         if (sawLabOnly) return *error = "vesk-capture: that option needs --scene NAME", false;
-        if (o.outDir.empty() == o.mp4Path.empty()) return *error = "vesk-capture: give one of --out DIR or --mp4 FILE", false;
+        // The flash report may be the only output.
+        const bool noOutput = o.outDir.empty() && o.mp4Path.empty() && o.flashReportPath.empty();
+        if (noOutput || (!o.outDir.empty() && !o.mp4Path.empty()))
+            return *error = "vesk-capture: give one of --out DIR or --mp4 FILE", false;
     }
     *options = o;
     return true;

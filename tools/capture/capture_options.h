@@ -28,6 +28,9 @@ struct CaptureOptions {
     // --mp4-max-mbps: the video's bit rate held under this many megabits a second (for a file to
     // download); without it the quality alone sets the rate.
     std::optional<int> mp4MaxMbps;
+    // --flash-report: the flash analyser's report, one CSV line a second (flash/flash_report.h). It
+    // may be the only output.
+    std::string flashReportPath;
 
     // The scene lab (--scene).
     std::string scene;

@@ -1,5 +1,5 @@
-// Writing a frame read back from GL as an opaque 8-bit RGB PNG, top row first, with the bytes libpng
-// writes at compression level 1 and its default filters.
+// Writing a frame read back from GL as an opaque 8-bit RGB PNG, top row first: rows filtered as
+// libpng chooses at its defaults, the image data deflated whole by libdeflate.
 #pragma once
 
 #include "tools/capture/png_row_filter.h"
@@ -9,10 +9,24 @@
 #include <string>
 #include <vector>
 
+struct libdeflate_compressor;
+
 namespace vesk::capture {
 
-// One encoder per thread: it keeps its deflate stream and buffers from frame to frame, so a frame
-// costs no allocation once the first of its size is done.
+// A frame's image data before compression: each RGB row, top first, led by its filter type and
+// filtered the way png_row_filter picks. Keeps its row buffers from frame to frame.
+class PngFrameFilter {
+public:
+    // `rgba` holds width x height pixels, bottom row first (as glReadPixels gives them).
+    void filter(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>* imageData);
+
+private:
+    std::vector<uint8_t> rows_[2];  // this RGB row and the one above, each after a zero pixel
+    PngRowCandidates candidates_;
+};
+
+// One encoder per thread: it keeps its compressor and buffers from frame to frame, so a frame costs
+// no allocation once the first of its size is done.
 class FramePngEncoder {
 public:
     FramePngEncoder();
@@ -20,8 +34,8 @@ public:
     FramePngEncoder(const FramePngEncoder&) = delete;
     FramePngEncoder& operator=(const FramePngEncoder&) = delete;
 
-    // `rgba` holds width x height pixels, bottom row first (as glReadPixels gives them). The whole
-    // file goes into `png()`. False only when zlib fails.
+    // `rgba` holds width x height pixels, bottom row first. The whole file goes into `png()`. False
+    // only when the compressor cannot be had.
     bool encode(const std::vector<uint8_t>& rgba, int width, int height);
     const std::vector<uint8_t>& png() const { return png_; }
 
@@ -29,11 +43,9 @@ public:
     bool write(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 private:
-    struct Deflater;
-    std::unique_ptr<Deflater> deflater_;
-    std::vector<uint8_t> png_;
-    std::vector<uint8_t> rows_[2];  // this RGB row and the one above, each after a zero pixel
-    PngRowCandidates candidates_;
+    PngFrameFilter filter_;
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor_;
+    std::vector<uint8_t> imageData_, compressed_, png_;
 };
 
 // One frame with an encoder of its own, for callers that write few.

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "state/app_state.h"
 #include "tools/capture/ffmpeg_pipe.h"
+#include "tools/capture/flash_report_output.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/offscreen_gl.h"
 #include "tools/capture/output_dir.h"
@@ -80,6 +81,8 @@ int runShowCapture(const CaptureOptions& options) {
         log.reset(std::fopen(options.logPath.c_str(), "w"));
         if (!log) return fail("vesk-capture: " + options.logPath + ": cannot write");
     }
+    FlashReportOutput flashReport;
+    if (!flashReport.open(options.flashReportPath, options.width, options.height, options.fps, &error)) return fail(error);
     if (!openOffscreenGL(options.width, options.height, &error)) return fail("vesk-capture: " + error);
 
     appState.checksOn = options.check;
@@ -115,6 +118,7 @@ int runShowCapture(const CaptureOptions& options) {
         const DrivenFrame drawn = drawDrivenFrame(show, f);
         std::vector<uint8_t>* pixels = writer.takeBuffer();
         readPixels(options.width, options.height, pixels);
+        flashReport.add(*pixels);  // before the writer's threads take the pixels
         writer.write(f, pixels);
         if (log) std::fputs(drivenFrameLogLine(f, drawn).c_str(), log.get());
         platform::swapBuffers(appState.window);
@@ -127,6 +131,7 @@ int runShowCapture(const CaptureOptions& options) {
         if (!ffmpeg.finish(&error) && status == 0) status = fail(error);
         std::remove(wavForFfmpeg.c_str());
     }
+    if (status == 0 && !flashReport.finish(&error)) status = fail(error);
     if (status == 0 && !options.outDir.empty() && !writeWav(options.outDir + "/audio.wav", track, sampleCount))
         status = fail("vesk-capture: " + options.outDir + "/audio.wav: cannot write");
     if (log && std::fflush(log.get()) != 0 && status == 0) status = fail("vesk-capture: " + options.logPath + ": write failed");

@@ -1,0 +1,40 @@
+// The picture cut into square cells of about a tenth of a degree of the field on a side, and each
+// frame's light averaged over every cell: the flash thresholds leave out patterns finer than that
+// (a fine, balanced pattern such as noise does not flash as a whole), and averaging linear light is
+// what the eye does over so small an area. Cells at the right and top edges may be smaller.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vesk::flash {
+
+// A tenth of a degree in pixels, for a picture of this size: the 10-degree field is 341 pixels wide
+// at 1024x768 and scales with the square root of the picture's area (so a wide picture is measured
+// as a 4:3 one of the same pixel count), rounded down and at least 1: 1 up to about 600x450 (0.85
+// at 256x192), 2 at 640x480, 3 at 1024x768, 5 at 1920x1080.
+int defaultCellSide(int width, int height);
+
+struct CellGrid {
+    int width = 0, height = 0;  // the picture, pixels
+    int cellSide = 1;           // pixels
+    int columns = 0, rows = 0;
+    std::vector<uint32_t> cellPixels;  // each cell's area, pixels, row by row
+
+    int cellCount() const { return columns * rows; }
+};
+
+// cellSide 0 takes defaultCellSide.
+CellGrid makeCellGrid(int width, int height, int cellSide = 0);
+
+// One frame's light per cell, averaged over the cell's pixels.
+struct CellLight {
+    std::vector<float> luminance;      // relative luminance, 0..1
+    std::vector<float> red;            // the red measure, 0..320
+    std::vector<uint8_t> saturatedRed; // 1 where the cell's mean colour is saturated red
+};
+
+// `rgba`: width x height pixels of 8-bit sRGB RGBA, rows in either order (the alpha byte is not read).
+void measureCells(const CellGrid& grid, const uint8_t* rgba, CellLight* light);
+
+}  // namespace vesk::flash

@@ -1,0 +1,34 @@
+// The light of one 8-bit sRGB colour as the flash thresholds measure it: linear components,
+// relative luminance and the red measure. Plain functions on numbers, no picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vesk::flash {
+
+// Linear-light components, 0..1 each.
+struct LinearRgb {
+    float r = 0, g = 0, b = 0;
+};
+
+// The 256 values of an 8-bit sRGB component linearised: c / 12.92 up to c = 0.04045 (of 1), else
+// ((c + 0.055) / 1.055)^2.4.
+extern const std::array<float, 256> kSrgb8ToLinear;
+
+inline float linearFromSrgb8(uint8_t component) { return kSrgb8ToLinear[component]; }
+
+inline LinearRgb linearFromSrgb8(uint8_t r, uint8_t g, uint8_t b) {
+    return {kSrgb8ToLinear[r], kSrgb8ToLinear[g], kSrgb8ToLinear[b]};
+}
+
+// 0.2126 R + 0.7152 G + 0.0722 B of linear components.
+inline float relativeLuminance(const LinearRgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The red measure of a state: kRedMeasureScale * max(0, R - G - B), 0..320.
+float redMeasure(const LinearRgb& c);
+
+// R / (R + G + B) >= kSaturatedRedShare. Black, which has no hue, is not saturated red.
+bool isSaturatedRed(const LinearRgb& c);
+
+}  // namespace vesk::flash
