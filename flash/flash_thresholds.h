@@ -13,7 +13,11 @@ constexpr float kDarkerStateBelow = 0.8f;
 // A state is saturated red when R / (R + G + B) of its linear components is at least this.
 constexpr float kSaturatedRedShare = 0.8f;
 // Red transitions are measured on kRedMeasureScale * max(0, R - G - B) of linear R, G, B (0 to 320)
-// and count when that changes by more than kRedChangeAbove, with a saturated red at either end.
+// and count when that changes by more than kRedChangeAbove, with a saturated red at either end: the
+// red measure of the thresholds' working definition (negative values taken as zero). The newer
+// wording of that definition measures the change instead as a distance of more than 0.2 in the CIE
+// 1976 u'v' chromaticity diagram; that is not implemented here. The scalar measure has peaks and
+// troughs like luminance, so both go through the same tracker (reversal_tracker.h).
 constexpr float kRedMeasureScale = 320.0f;
 constexpr float kRedChangeAbove = 20.0f;
 
@@ -22,6 +26,8 @@ constexpr int kMostFlashesPerSecond = 3;
 
 // The 10-degree field of view is 341x256 pixels of a 1024x768 picture, and scales with the picture.
 // Flashing counts when the area flashing together covers at least this share of one such field.
+// The area is summed over the whole picture, not sought inside one field's rectangle: the stricter
+// reading, and the show's flashes cover most of the picture anyway.
 constexpr double kFieldWidthShare = 341.0 / 1024.0;
 constexpr double kFieldHeightShare = 256.0 / 768.0;
 constexpr double kFlashingShareOfField = 0.25;
