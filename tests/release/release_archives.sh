@@ -7,16 +7,15 @@ BIN_DIR=""  # set once the tarball is unpacked
 . "$REPO/tests/e2e/lib.sh"
 
 dist=$WORK/dist
+# The version of the commit being released, read before the release is built from it (a commit made
+# meanwhile must not change the names expected).
+version=$(git -C "$REPO" describe --tags --match 'v[0-9]*.[0-9]*' 2>/dev/null || git -C "$REPO" rev-parse --short HEAD)
 "$REPO/tools/release.sh" --no-video --dist "$dist" --work "$RELEASE_WORK" >"$WORK/release.log" 2>&1 ||
     { tail -n 30 "$WORK/release.log" >&2; fail "release.sh failed"; }
 
-version=$(git -C "$REPO" describe --tags --match 'v[0-9]*.[0-9]*' 2>/dev/null || git -C "$REPO" rev-parse --short HEAD)
 win=vesk-$version-windows-x64
 linux=vesk-$version-linux-x86_64
-expected="SHA256SUMS $linux.tar.gz $win.zip"
-if git -C "$REPO" cat-file -e HEAD:tools/web.sh 2>/dev/null; then
-    expected="$expected vesk-$version-web.zip"
-fi
+expected="SHA256SUMS $linux.tar.gz $win.zip vesk-$version-web.zip"
 [ "$(ls "$dist" | sort | tr '\n' ' ')" = "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
     fail "dist holds $(ls "$dist" | tr '\n' ' '), expected $expected"
 
