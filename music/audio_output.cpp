@@ -70,7 +70,6 @@ bool AudioOutput::stop(Module* module) {
     device_ = nullptr;
     writeIndex_.store(0);
     reportIndex_.store(0);
-    lastMixedOrder_ = -1;
     heard_.store(0);
     return true;
 }
