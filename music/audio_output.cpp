@@ -1,6 +1,7 @@
-// The looping device buffer and its mixing thread. The thread seeds its generator, then only polls
-// the play position, mixes into memory allocated at start and sleeps; the main thread only reads the
-// report index and the position records. Both cross the threads as atomics; nothing else is shared.
+// The looping device buffer and its mixing poller. The poller seeds its generator in its first call,
+// then only reads the play position and mixes into memory allocated at start; the main thread only
+// reads the report index and the position records. Natively the poller is a thread of its own, so
+// both cross the threads as atomics; nothing else is shared.
 #include "music/audio_output.h"
 
 #include "music/module_source.h"
@@ -43,24 +44,15 @@ bool AudioOutput::start(Module* module) {
     heard_.store(positions_[0].load(std::memory_order_relaxed), std::memory_order_release);
     services_.playLooping(device_, pcm_.data(), RING_FRAMES);
 
-    stopRequested_.store(false);
-    if (services_.startThread) {
-        // Marked running before the thread exists, so a stop that comes first still waits for it.
-        threadFinished_.store(false);
-        threadStarted_ = true;
-        services_.startThread(threadBody, this);
-    }
+    pollerSeeded_ = false;
+    if (services_.startPoller) poller_ = services_.startPoller(pollBody, this);
     return true;
 }
 
 bool AudioOutput::stop(Module* module) {
     if (!module) return false;
-    stopRequested_.store(true);
-    while (mixerBusy_.load()) services_.sleepMs(1);
-    if (threadStarted_) {
-        while (!threadFinished_.load()) services_.sleepMs(STOP_WAIT_MS);
-        threadStarted_ = false;
-    }
+    if (poller_) services_.stopPoller(poller_);
+    poller_ = nullptr;
     if (device_) services_.reset(device_);
     pcm_.clear();
     pcm_.shrink_to_fit();
@@ -109,7 +101,6 @@ void AudioOutput::mixOneSegment() {
 void AudioOutput::pollDevice() {
     const int32_t playingSegment = segmentAtFrame(services_.framesPlayed(device_));
     while (writeIndex_.load(std::memory_order_relaxed) != playingSegment) {
-        mixerBusy_.store(true);
         mixOneSegment();
         // Released after the record it names was stored, so a reader never sees a stale record.
         const int32_t report = (reportIndex_.load(std::memory_order_relaxed) + 1) % RING_SEGMENTS;
@@ -117,22 +108,19 @@ void AudioOutput::pollDevice() {
         heard_.store(((heard_.load(std::memory_order_relaxed) >> 16) + 1) << 16 |
                          positions_[static_cast<size_t>(report)].load(std::memory_order_relaxed),
                      std::memory_order_release);
-        mixerBusy_.store(false);
     }
 }
 
-void AudioOutput::threadBody(void* self) {
+void AudioOutput::pollBody(void* self) {
     auto& output = *static_cast<AudioOutput*>(self);
-    output.threadFinished_.store(false);
-    // This thread's own generator, seeded before its first draw from the run's calendar seed (the
-    // Module was last written by the thread that started this one); the starting thread's generator
-    // is not touched.
-    csrand(mixingThreadSeed(*output.module_));
-    while (!output.stopRequested_.load()) {
-        output.pollDevice();
-        output.services_.sleepMs(POLL_INTERVAL_MS);
+    if (!output.pollerSeeded_) {
+        // The poller's own generator, seeded before its first draw from the run's calendar seed (the
+        // Module was last written by the thread that started the poller); the starting thread's
+        // generator is not touched.
+        csrand(mixingThreadSeed(*output.module_));
+        output.pollerSeeded_ = true;
     }
-    output.threadFinished_.store(true);
+    output.pollDevice();
 }
 
 // [presentation]
@@ -176,11 +164,12 @@ void platformClose(void* device) {
     if (d->pcm) platform::pcmClose(d->pcm);
     delete d;
 }
-void platformStartThread(void (*body)(void*), void* argument) {
-    platform::startThread(body, argument, platform::ThreadPriority::TimeCritical);
+void* platformStartPoller(void (*poll)(void*), void* argument) {
+    return platform::startPoller(poll, argument, POLL_INTERVAL_MS, platform::ThreadPriority::TimeCritical);
 }
+void platformStopPoller(void* poller) { platform::stopPoller(static_cast<platform::Poller*>(poller)); }
 
-// Created once and never destroyed: the mixing thread may run until the process ends.
+// Created once and never destroyed: the mixing poller may run until the process ends.
 AudioOutput& presentationOutput() {
     static AudioOutput* output = new AudioOutput(platformAudioServices());
     return *output;
@@ -191,7 +180,7 @@ AudioOutput& presentationOutput() {
 const AudioServices& platformAudioServices() {
     static const AudioServices services{openPlatformDevice, platformIsSilent, platformPlayLooping,
                                         platformFramesPlayed, platformReset, platformClose,
-                                        platformStartThread, platform::sleepMs, platform::reportOrderStarted};
+                                        platformStartPoller, platformStopPoller, platform::reportOrderStarted};
     return services;
 }
 

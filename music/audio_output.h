@@ -1,5 +1,5 @@
 // The music's face to the sound device: a two-second looping buffer of RING_SEGMENTS segments, filled
-// ahead of the play position by a mixing thread, and the song position of the segment being heard.
+// ahead of the play position by a mixing poller, and the song position of the segment being heard.
 #pragma once
 
 #include <array>
@@ -14,9 +14,8 @@
 namespace vesk {
 
 constexpr uint32_t POLL_INTERVAL_MS = 5;
-constexpr uint32_t STOP_WAIT_MS = 10;
 
-// The device and thread services the output needs, as plain function pointers: the presentation's set
+// The device and poller services the output needs, as plain function pointers: the presentation's set
 // wraps the platform layer (platformAudioServices), tests bring a device whose play position they move.
 struct AudioServices {
     // Opens 16-bit stereo at OUTPUT_RATE; with `allowSilentSink`, a device that plays nothing but
@@ -27,10 +26,12 @@ struct AudioServices {
     uint64_t (*framesPlayed)(void* device);  // since playLooping, counting on across loops
     void (*reset)(void* device);
     void (*close)(void* device);
-    // Starts `body(argument)` on a thread of the highest priority granted. Null: no thread is started
-    // and the caller drives pollDevice itself (tests).
-    void (*startThread)(void (*body)(void*), void* argument);
-    void (*sleepMs)(uint32_t ms);
+    // Calls `poll(argument)` over and over, about every POLL_INTERVAL_MS, at the highest priority
+    // granted, until stopPoller (platform::startPoller); returns the poller. Null: nothing is
+    // started and the caller drives pollDevice itself (tests).
+    void* (*startPoller)(void (*poll)(void*), void* argument);
+    // Returns once the poll's last call is over.
+    void (*stopPoller)(void* poller);
     // Told each order entry as the mixer starts it, in sequence; may be null.
     void (*orderStarted)(int32_t order) = nullptr;
 };
@@ -48,7 +49,7 @@ struct HeardPosition {
     int32_t row = 0;
 };
 
-// One playback: the looping buffer, the position ring and the mixing thread.
+// One playback: the looping buffer, the position ring and the mixing poller.
 class AudioOutput {
 public:
     explicit AudioOutput(const AudioServices& services) : services_(services) {}
@@ -58,11 +59,11 @@ public:
 
     // Resets `module` for playback, opens the device (the silent sink when there is none), mixes the
     // whole ring on this thread (the first row seeds this thread's generator), starts the device and
-    // the mixing thread, which seeds its own generator with mixingThreadSeed before its first poll.
+    // the mixing poller, which seeds its own generator with mixingThreadSeed in its first call.
     // False, with nothing playing, for a null Module, an uninstalled module source or a device that
     // cannot be opened.
     bool start(Module* module);
-    // Stops the thread and the device and releases the buffers; false for a null Module.
+    // Stops the poller and the device and releases the buffers; false for a null Module.
     bool stop(Module* module);
 
     // The order and row recorded for the segment being heard; 0 without a Module or a position ring.
@@ -71,7 +72,7 @@ public:
     // The same record as order and row, with its segment count; all 0 without a Module or a ring.
     HeardPosition heard(const Module* module) const;
 
-    // One poll of the mixing thread: mixes every segment from the write index up to the one under the
+    // One poll of the mixer: mixes every segment from the write index up to the one under the
     // play position (never that one), moving the report index along.
     void pollDevice();
 
@@ -83,7 +84,7 @@ public:
     const std::vector<int16_t>& pcm() const { return pcm_; }
 
 private:
-    static void threadBody(void* self);
+    static void pollBody(void* self);
     void mixOneSegment();
 
     AudioServices services_;
@@ -93,15 +94,13 @@ private:
     std::array<SegmentPosition, RING_SEGMENTS> scratchPositions_{};  // mixSegment's own records
     // What the main thread reads: order << 8 | row per segment, and which segment is heard.
     std::vector<std::atomic<uint16_t>> positions_;
-    int32_t lastMixedOrder_ = -1;  // the order of the segment mixed last (the mixing thread's)
+    int32_t lastMixedOrder_ = -1;  // the order of the segment mixed last (the poller's)
     std::atomic<int32_t> writeIndex_{0};
     std::atomic<int32_t> reportIndex_{0};
     // Segments heard since start << 16 | the record at the report index, stored with it.
     std::atomic<uint64_t> heard_{0};
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> mixerBusy_{false};
-    std::atomic<bool> threadFinished_{true};
-    bool threadStarted_ = false;
+    void* poller_ = nullptr;
+    bool pollerSeeded_ = false;  // the poller's generator has its seed (the poller's own)
 };
 
 // [presentation]

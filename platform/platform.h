@@ -141,11 +141,18 @@ void pcmClose(PcmDevice* device);
 
 enum class ThreadPriority { Normal, TimeCritical };
 
-struct Thread;
-using ThreadBody = void (*)(void* argument);
+// A body called over and over until it is stopped: the mixer's poll of the sound device. Natively
+// it is a thread of its own that calls the body, then sleeps `intervalMs`, at the priority asked for
+// (the platform's nearest grant is taken silently). The page has no threads: there the body is a
+// plain call made between frames, whenever the sound output asks for more and from a timer, so it
+// must never wait or block. Each poller keeps its own C-library-style generator, as a thread does.
+struct Poller;
+using PollBody = void (*)(void* argument);
 
-// Starts a thread and asks for `priority`; the platform's nearest grant is taken silently.
-Thread* startThread(ThreadBody body, void* argument, ThreadPriority priority);
+Poller* startPoller(PollBody body, void* argument, uint32_t intervalMs, ThreadPriority priority);
+// Returns once the body's last call is over; it is never called again. Not from inside the body.
+void stopPoller(Poller* poller);
+// Sleeps natively; in the page, which cannot sleep on its main thread, it runs the pollers once.
 void sleepMs(uint32_t ms);
 
 // ============================================================================================

@@ -45,8 +45,7 @@ bool notSilent(void*) { return false; }
 void play(void*, const int16_t*, size_t) {}
 uint64_t played(void*) { return lapFrames; }
 void nothing(void*) {}
-void noSleep(uint32_t) {}
-constexpr vesk::AudioServices polled{openDevice, notSilent, play, played, nothing, nothing, nullptr, noSleep};
+constexpr vesk::AudioServices polled{openDevice, notSilent, play, played, nothing, nothing, nullptr, nullptr};
 
 void BM_RingLap(benchmark::State& state) {
     const std::vector<uint8_t> bytes = songBytes();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,20 +52,30 @@ void reportRunPhase(RunPhase) {}
 void reportFrameLine(const char*) {}
 void reportOrderStarted(int) {}
 
-struct Thread {
+struct Poller {
     std::thread thread;
+    std::atomic<bool> stopRequested{false};
 };
 
-Thread* startThread(ThreadBody body, void* argument, ThreadPriority priority) {
-    auto* t = new Thread;
-    t->thread = std::thread([body, argument, priority] {
+Poller* startPoller(PollBody body, void* argument, uint32_t intervalMs, ThreadPriority priority) {
+    auto* poller = new Poller;
+    poller->thread = std::thread([poller, body, argument, intervalMs, priority] {
         // SDL asks for real-time scheduling (directly or through rtkit); without the privilege
         // the thread runs at the best priority granted, which is all the mixing thread needs.
         if (priority == ThreadPriority::TimeCritical) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
-        body(argument);
+        while (!poller->stopRequested.load()) {
+            body(argument);
+            sleepMs(intervalMs);
+        }
     });
-    t->thread.detach();  // the process ends the thread; nothing joins it
-    return t;
+    return poller;
+}
+
+void stopPoller(Poller* poller) {
+    if (!poller) return;
+    poller->stopRequested.store(true);
+    poller->thread.join();
+    delete poller;
 }
 
 void sleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -1,7 +1,7 @@
 // The page bridge: every call between the program and the page's script, in both directions. The
 // script's side is the `page` object that index.html hands the program as Module.veskPage; each
-// call below is one of its members, in the same order. (The sound device's calls to Web Audio stay
-// in web_audio.cpp; they reach only page.audio, the context the page made on the Run click.)
+// call below is one of its members, in the same order. (The sound device's calls stay in
+// web_audio.cpp; they reach only page.audio, the context and output the page made on the Run click.)
 //
 //   page member        direction          what it does
 //   waitChoice(wake)   program -> page    shows the choices; wakes the program with the answer

@@ -1,10 +1,14 @@
-// What the web backend's files share besides the page bridge: the cooperative mixing thread.
+// What the web backend's files share besides the page bridge: the pollers and the sound they feed.
 #pragma once
 
 namespace vesk::platform::web {
 
-// Lets the thread started by startThread run until it sleeps again; a no-op without one. The page
-// has no threads of its own, so the mixing thread is a fiber that runs once a presented frame.
-void runBackgroundThread();
+// Calls the poller started by startPoller once, with its own generator swapped in; a no-op without
+// one or from inside its own call. Never yields.
+void runPollers();
+
+// Runs the pollers, then hands the sound output the frames mixed ahead (web_audio.cpp): what the
+// sound output's reports, the pollers' timer and every presented frame call.
+void serveSound();
 
 }  // namespace vesk::platform::web

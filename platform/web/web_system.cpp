@@ -1,67 +1,50 @@
 // Clocks, message boxes as the page's line, the end of the run, what the run tells the page, and the
-// cooperative thread in the browser.
-// A page without cross-origin isolation has no threads: startThread gives its body a fiber of its
-// own (emscripten's ASYNCIFY fibers) that the main thread hands the wasm stack to once a presented
-// frame; the body's sleepMs hands it back. Each fiber keeps its own C-library-style generator state,
-// as a thread keeps its own.
+// pollers in the browser.
+// A page without cross-origin isolation has no threads. A poller's body is a plain call instead,
+// made between frames, whenever the sound output asks for more (web_audio.cpp) and from a timer: it
+// never yields, so it can run while the program's main is put aside awaiting a frame or a click
+// (ASYNCIFY keeps a single saved stack; a second one resumed from a handler would overwrite it).
+// Each poller keeps its own C-library-style generator state, swapped in around its calls, as a
+// thread keeps its own.
 #include "platform/crand.h"
 #include "page_bridge.h"
 #include "platform/platform.h"
 #include "web_internal.h"
 
 #include <emscripten.h>
-#include <emscripten/fiber.h>
 #include <emscripten/html5.h>
 #include <string>
-#include <vector>
 
 namespace vesk::platform {
 
-struct Thread {
-    emscripten_fiber_t fiber;
-    std::vector<char> cStack;
-    std::vector<char> asyncifyStack;
-    ThreadBody body = nullptr;
+struct Poller {
+    PollBody body = nullptr;
     void* argument = nullptr;
-    uint32_t generatorState = 1;  // the fiber's own generator: srand(1) until it seeds it
-    bool finished = false;
+    uint32_t generatorState = 1;  // the poller's own generator: srand(1) until it seeds it
+    long timer = 0;
 };
 
 namespace {
 
-constexpr size_t kThreadCStackBytes = 256 * 1024;
-constexpr size_t kAsyncifyStackBytes = 64 * 1024;
+Poller* active = nullptr;  // the one poller the show starts (the mixer's)
+bool polling = false;      // a body's call is on the stack
 
-struct MainContext {
-    emscripten_fiber_t fiber;
-    std::vector<char> asyncifyStack = std::vector<char>(kAsyncifyStackBytes);
-    uint32_t generatorState = 1;
-};
-
-MainContext* mainContext = nullptr;
-Thread* background = nullptr;  // the one thread the show starts (the mixer)
-Thread* running = nullptr;     // the fiber on the wasm stack now; null for the main thread
-
-void threadEntry(void* argument) {
-    auto* thread = static_cast<Thread*>(argument);
-    thread->body(thread->argument);
-    thread->finished = true;
-    // A fiber's entry must never return: hand the stack back for good.
-    running = nullptr;
-    crandState() = mainContext->generatorState;
-    emscripten_fiber_swap(&thread->fiber, &mainContext->fiber);
-}
+void pollFromTimer(void*) { web::serveSound(); }
 
 }  // namespace
 
 namespace web {
 
-void runBackgroundThread() {
-    if (!background || background->finished || running) return;
-    mainContext->generatorState = crandState();
-    crandState() = background->generatorState;
-    running = background;
-    emscripten_fiber_swap(&mainContext->fiber, &background->fiber);
+void runPollers() {
+    if (!active || polling) return;
+    Poller* poller = active;
+    polling = true;
+    const uint32_t callerState = crandState();
+    crandState() = poller->generatorState;
+    poller->body(poller->argument);
+    poller->generatorState = crandState();
+    crandState() = callerState;
+    polling = false;
 }
 
 }  // namespace web
@@ -92,36 +75,25 @@ void reportRunPhase(RunPhase phase) { web::showRunPhase(phase == RunPhase::Loadi
 void reportFrameLine(const char* line) { web::logLine(line); }
 void reportOrderStarted(int order) { web::orderStarted(order); }
 
-Thread* startThread(ThreadBody body, void* argument, ThreadPriority) {
-    if (background) return nullptr;  // one cooperative thread is all the show starts
-    if (!mainContext) {
-        mainContext = new MainContext;
-        emscripten_fiber_init_from_current_context(&mainContext->fiber, mainContext->asyncifyStack.data(),
-                                                   mainContext->asyncifyStack.size());
-    }
-    auto* thread = new Thread;
-    thread->cStack.resize(kThreadCStackBytes);
-    thread->asyncifyStack.resize(kAsyncifyStackBytes);
-    thread->body = body;
-    thread->argument = argument;
-    emscripten_fiber_init(&thread->fiber, threadEntry, thread, thread->cStack.data(), thread->cStack.size(),
-                          thread->asyncifyStack.data(), thread->asyncifyStack.size());
-    background = thread;
-    return thread;
+Poller* startPoller(PollBody body, void* argument, uint32_t intervalMs, ThreadPriority) {
+    if (active) return nullptr;  // one poller is all the show starts
+    auto* poller = new Poller;
+    poller->body = body;
+    poller->argument = argument;
+    active = poller;
+    // The timer keeps the poller going where nothing else calls it (the silent sound, a hidden tab
+    // whose frames stop); the sound output's requests are what keep real sound fed.
+    poller->timer = emscripten_set_interval(pollFromTimer, intervalMs, nullptr);
+    return poller;
 }
 
-// On the cooperative thread a sleep hands the stack back to the main thread until its next frame;
-// on the main thread (waiting for that thread to finish) it lets the thread run.
-void sleepMs(uint32_t) {
-    if (running) {
-        Thread* thread = running;
-        thread->generatorState = crandState();
-        crandState() = mainContext->generatorState;
-        running = nullptr;
-        emscripten_fiber_swap(&thread->fiber, &mainContext->fiber);
-    } else {
-        web::runBackgroundThread();
-    }
+void stopPoller(Poller* poller) {
+    if (!poller) return;
+    emscripten_clear_interval(poller->timer);
+    if (active == poller) active = nullptr;
+    delete poller;
 }
+
+void sleepMs(uint32_t) { web::runPollers(); }
 
 }  // namespace vesk::platform

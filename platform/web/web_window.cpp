@@ -56,7 +56,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 void swapBuffers(const GLWindow&) {
     web::flushGL();
     web::waitForNextFrame();
-    web::runBackgroundThread();
+    web::serveSound();
 }
 
 }  // namespace vesk::platform

@@ -1,4 +1,4 @@
-// Message boxes, process exit, the performance counter and millisecond clock, threads and sleep.
+// Message boxes, process exit, the performance counter and millisecond clock, pollers and sleep.
 #include "win32_internal.h"
 #include "platform/platform.h"
 
@@ -48,33 +48,50 @@ void reportRunPhase(RunPhase) {}
 void reportFrameLine(const char*) {}
 void reportOrderStarted(int) {}
 
-struct Thread {
+struct Poller {
     HANDLE handle = nullptr;
-    ThreadBody body = nullptr;
+    PollBody body = nullptr;
     void* argument = nullptr;
+    DWORD intervalMs = 0;
+    volatile LONG stopRequested = 0;
 };
 
 namespace {
 
-DWORD WINAPI threadEntry(LPVOID parameter) {
-    auto* thread = static_cast<Thread*>(parameter);
-    thread->body(thread->argument);
+DWORD WINAPI pollerEntry(LPVOID parameter) {
+    auto* poller = static_cast<Poller*>(parameter);
+    while (InterlockedCompareExchange(&poller->stopRequested, 0, 0) == 0) {
+        poller->body(poller->argument);
+        Sleep(poller->intervalMs);
+    }
     return 0;
 }
 
 }  // namespace
 
-Thread* startThread(ThreadBody body, void* argument, ThreadPriority priority) {
-    // The record outlives the thread: nothing joins it, the process ends it.
-    auto* thread = new Thread{nullptr, body, argument};
+Poller* startPoller(PollBody body, void* argument, uint32_t intervalMs, ThreadPriority priority) {
+    auto* poller = new Poller;
+    poller->body = body;
+    poller->argument = argument;
+    poller->intervalMs = intervalMs;
+    // Created suspended, so the body's first call already runs at the priority asked for.
     DWORD id = 0;
-    thread->handle = CreateThread(nullptr, 0, threadEntry, thread, 0, &id);
-    if (!thread->handle) {
-        delete thread;
+    poller->handle = CreateThread(nullptr, 0, pollerEntry, poller, CREATE_SUSPENDED, &id);
+    if (!poller->handle) {
+        delete poller;
         return nullptr;
     }
-    if (priority == ThreadPriority::TimeCritical) SetThreadPriority(thread->handle, THREAD_PRIORITY_TIME_CRITICAL);
-    return thread;
+    if (priority == ThreadPriority::TimeCritical) SetThreadPriority(poller->handle, THREAD_PRIORITY_TIME_CRITICAL);
+    ResumeThread(poller->handle);
+    return poller;
+}
+
+void stopPoller(Poller* poller) {
+    if (!poller) return;
+    InterlockedExchange(&poller->stopRequested, 1);
+    WaitForSingleObject(poller->handle, INFINITE);
+    CloseHandle(poller->handle);
+    delete poller;
 }
 
 void sleepMs(uint32_t ms) { Sleep(ms); }

@@ -1,7 +1,7 @@
 // The looping output buffer against a device whose play position the test moves: the first filling,
 // the catching up segment by segment, the segment under the play position left alone, the position
 // reports, the failure paths and the silent sink; the show's two generators, compared with the offline
-// render; two tests run the real mixing thread (also under ThreadSanitizer).
+// render; three tests run a real mixing poller thread (also under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,11 +52,31 @@ void fakePlay(void* device, const int16_t* frames, size_t count) {
 uint64_t fakeFrames(void* device) { return static_cast<FakeDevice*>(device)->framesPlayed.load(); }
 void fakeReset(void* device) { static_cast<FakeDevice*>(device)->playing = false; }
 void fakeClose(void*) {}
-void fakeSleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-void threadOf(void (*body)(void*), void* argument) { std::thread(body, argument).detach(); }
+// A poller as the native platforms make it: a thread that polls, then sleeps a millisecond.
+struct FakePoller {
+    std::thread thread;
+    std::atomic<bool> stopRequested{false};
+};
+void* pollerOf(void (*poll)(void*), void* argument) {
+    auto* poller = new FakePoller;
+    poller->thread = std::thread([poller, poll, argument] {
+        while (!poller->stopRequested.load()) {
+            poll(argument);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    return poller;
+}
+void stopPollerOf(void* poller) {
+    auto* p = static_cast<FakePoller*>(poller);
+    p->stopRequested.store(true);
+    p->thread.join();
+    delete p;
+}
 
-constexpr AudioServices POLLED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, nullptr, fakeSleep};
-constexpr AudioServices THREADED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, threadOf, fakeSleep};
+constexpr AudioServices POLLED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, nullptr, nullptr};
+constexpr AudioServices THREADED{fakeOpen, fakeIsSilent, fakePlay, fakeFrames, fakeReset, fakeClose, pollerOf,
+                                 stopPollerOf};
 
 // Polls `done` every millisecond until it holds, for up to a minute: the mixing thread is slow under
 // ThreadSanitizer on a busy machine, and a thread that never gets there still fails. Prints how long
@@ -438,12 +458,8 @@ TEST_F(AudioOutputTest, EveryOrderTheMixerStartsIsReportedOnceInSequence) {
     // between, however far the position jumps.
     for (const int segment : {RING_SEGMENTS / 2, NEXT_LAP}) {
         device->framesPlayed = uint64_t(segment) * SEGMENT_FRAMES + 10;
-        bool caughtUp = false;
-        for (int wait = 0; wait < 4000 && !caughtUp; ++wait) {
-            caughtUp = output.writeIndex() == segment % RING_SEGMENTS;
-            if (!caughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(caughtUp) << "segment " << segment;
+        ASSERT_TRUE(waitFor("the poller at segment " + std::to_string(segment),
+                            [&] { return output.writeIndex() == segment % RING_SEGMENTS; }));
     }
     EXPECT_TRUE(output.stop(show.get()));
     std::lock_guard<std::mutex> hold(startedOrdersLock);

@@ -4,12 +4,16 @@ sound, the end and Run again, the console, and the capture mode against the nati
 Environment: VESK_WEB_PAGE (build-web/page), VESK_WEB_PAGE_CHECKED (the same page built with
 emscripten's assertions), VESK_CAPTURE (the native build's vesk-capture) and VESK_WORK_DIR (a folder
 for the native capture's files)."""
+import base64
 import io
+import math
 import os
+import struct
 import subprocess
 import sys
 import time
 import unittest
+import wave
 
 from PIL import Image, ImageChops
 
@@ -242,6 +246,168 @@ class ArrangementTest(PageCase):
         self.assertEqual(page[: len(native)], native)
 
 
+RATE = 44100
+LOOP_FRAMES = 88400  # the mixer's looping buffer: stale sound would repeat it a loop's length on
+
+# Installed before Run: holds the browser's animation frames back from `window.holdFrames()` until
+# `window.releaseFrames()`, the way a hidden tab or a stalled page withholds them.
+FRAME_HOLDER = """
+const realFrame = window.requestAnimationFrame.bind(window);
+let held = null;
+window.requestAnimationFrame = (callback) => {
+  if (held) { held.push(callback); return 0; }
+  return realFrame(callback);
+};
+window.holdFrames = () => { held = []; };
+window.releaseFrames = () => { const waiting = held; held = null; waiting.forEach((c) => realFrame(c)); };
+"""
+
+# The frames handed to the sound output so far, as base64 of interleaved 16-bit little-endian samples.
+TAPPED = """
+const chunks = window.veskSoundTap;
+let total = 0;
+for (const c of chunks) total += c.length;
+const all = new Int16Array(total);
+let at = 0;
+for (const c of chunks) { all.set(c, at); at += c.length; }
+const bytes = new Uint8Array(all.buffer);
+let text = '';
+for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+return btoa(text);
+"""
+
+
+def tapped_frames(browser):
+    return browser.js("let n = 0; for (const c of window.veskSoundTap) n += c.length; return n / 2;")
+
+
+def samples(data):
+    return struct.unpack(f"<{len(data) // 2}h", data)
+
+
+def reference_song(seed):
+    """xmrender's render of the show's arrangement for the seed, as interleaved samples."""
+    path = os.path.join(os.environ["VESK_WORK_DIR"], f"song_{seed}.wav")
+    os.makedirs(os.environ["VESK_WORK_DIR"], exist_ok=True)
+    subprocess.run([os.environ["VESK_XMRENDER"], "--show", "--seed", str(seed), os.environ["VESK_SONG"], path],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    with wave.open(path) as w:
+        assert (w.getframerate(), w.getnchannels(), w.getsampwidth()) == (RATE, 2, 2)
+        return samples(w.readframes(w.getnframes()))
+
+
+def loudness_db(pcm, first_frame, frames):
+    window = pcm[2 * first_frame: 2 * (first_frame + frames)]
+    mean_square = sum(v * v for v in window) / max(1, len(window))
+    return 10 * math.log10(mean_square + 1.0)
+
+
+class SoundTest(PageCase):
+    def test_the_sound_handed_over_is_the_song_whatever_the_frames_do(self):
+        # The page's frames are held back for 3 s in the middle of its first 20 s. The sound handed to
+        # Web Audio over those 20 s is still the song as xmrender renders the seed: every 25 ms as loud
+        # as the render's (within 4 dB: the C libraries round the music's pow and sin differently, so
+        # the waves drift apart in phase), no silence where the song plays, no stretch repeated from
+        # the looping buffer.
+        seed, seconds = 1765000123, 20
+        reference = reference_song(seed)
+        b = self.browser
+        self.open(f"?seed={seed}")
+        b.wait_for(lambda: b.js("return getComputedStyle(document.getElementById('setup')).display") != "none",
+                   60, "the form")
+        b.js(FRAME_HOLDER + "window.veskSoundTap = [];")
+        b.driver.find_element("id", "run").click()
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: len(b.js("return window.veskLog;")) > 10, 60, "frames of the show")
+        b.js("window.holdFrames();")
+        time.sleep(0.5)  # a frame already on its way may still be presented
+        frames_held, tapped_held = len(b.js("return window.veskLog;")), tapped_frames(b)
+        time.sleep(3.0)
+        frames_after, tapped_after = len(b.js("return window.veskLog;")), tapped_frames(b)
+        b.js("window.releaseFrames();")
+        print(f"frames held back 3 s: {frames_after - frames_held} frames logged, "
+              f"{(tapped_after - tapped_held) / RATE:.2f} s of sound handed over", file=sys.stderr)
+        self.assertEqual(frames_after, frames_held, "the frames were not held back")
+        self.assertGreater(tapped_after - tapped_held, 2.5 * RATE, "sound handed over while no frame came")
+
+        b.wait_for(lambda: tapped_frames(b) >= seconds * RATE, 120, f"{seconds} s of sound handed over")
+        page = samples(base64.b64decode(b.js(TAPPED)))[: 2 * seconds * RATE]
+        self.assertEqual(page[:1200], reference[:1200], "the song's first frames, sample for sample")
+
+        window = RATE // 40
+        louder, quiet_where_song_plays, repeats = [], [], []
+        for first in range(0, seconds * RATE - window, window):
+            heard, rendered = loudness_db(page, first, window), loudness_db(reference, first, window)
+            if abs(heard - rendered) > 4:
+                louder.append((first / RATE, round(heard - rendered, 1)))
+            if rendered > 40 and heard < 10:
+                quiet_where_song_plays.append(first / RATE)
+            if first >= LOOP_FRAMES:
+                now = page[2 * first: 2 * (first + window)]
+                if any(now) and now == page[2 * (first - LOOP_FRAMES): 2 * (first - LOOP_FRAMES + window)] \
+                        and now != reference[2 * first: 2 * (first + window)]:
+                    repeats.append(first / RATE)
+        print(f"25 ms windows: {len(louder)} beyond 4 dB, {len(quiet_where_song_plays)} silent, "
+              f"{len(repeats)} repeated", file=sys.stderr)
+        self.assertEqual(quiet_where_song_plays, [], "silence where the song plays (s)")
+        self.assertEqual(repeats, [], "a loop's length replayed (s)")
+        self.assertEqual(louder, [], "windows more than 4 dB from the render (s, dB)")
+        self.assertEqual(severe(b.take_console()), [])
+
+    def test_the_heard_position_starts_with_the_frame_clock(self):
+        # The first 10 s of frames: each logs its frame clock and the song position heard then. That
+        # position is where vesk-capture's timeline has it at the same time, within 50 ms (the output
+        # latency taken off), not most of a second behind.
+        seed = 1765000123
+        native = [line.split(",") for line in native_capture(seed, 60, 12, size="64x48")[1:]]
+        times = {}
+        for fields in native:
+            times.setdefault((fields[2], fields[3]), []).append(int(fields[1]))
+        b = self.browser
+        self.open(f"?seed={seed}&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: b.js("const l = window.veskLog; return l.length > 1 && "
+                                "Number(l[l.length - 1].split(',')[1]) > 10000;"), 120, "10 s of frames")
+        lags = []
+        for line in b.js("return window.veskLog;")[1:]:
+            fields = line.split(",")
+            now = int(fields[1])
+            if now > 10000:
+                break
+            seen = times.get((fields[2], fields[3]))
+            self.assertIsNotNone(seen, f"a position vesk-capture never logs: {line}")
+            # Behind (positive) or ahead (negative) of the stretch over which vesk-capture hears it.
+            nearest = min(seen, key=lambda t: abs(t - now))
+            stretch = [t for t in seen if abs(t - nearest) < 2000]
+            start, end = min(stretch), max(stretch)
+            lags.append(now - end if now > end else (now - start if now < start else 0))
+        print(f"lags in frame order (ms): {lags}", file=sys.stderr)
+        lags.sort()
+        median = lags[len(lags) // 2]
+        print(f"heard position against the frame clock over {len(lags)} frames: median {median} ms, "
+              f"from {lags[0]} to {lags[-1]} ms", file=sys.stderr)
+        self.assertLessEqual(abs(median), 50)
+        self.assertEqual(b.js("return window.veskAudio.kind;"), "worklet")
+        console = b.take_console()
+        self.assertEqual([e for e in console if "ScriptProcessor" in e.get("message", "")], [],
+                         "the deprecated ScriptProcessor in a secure context")
+
+    def test_outside_a_secure_context_the_sound_goes_through_a_script_processor(self):
+        # Plain HTTP from a host that is not this machine's: no audioWorklet, so the page plays through
+        # a ScriptProcessor fed the same way, and says so.
+        b = Browser(extra_flags=["--host-resolver-rules=MAP vesk.example 127.0.0.1"])
+        self.addCleanup(b.close)
+        b.driver.get(f"http://vesk.example:{self.server.port}/index.html?seed=1234&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        self.assertFalse(b.js("return window.isSecureContext;"))
+        heard = b.js("return window.veskAudio.heard;")
+        time.sleep(3.0)
+        self.assertEqual(b.js("return window.veskAudio.kind;"), "script")
+        self.assertGreater(b.js("return window.veskAudio.heard;") - heard, 2 * RATE, "frames heard over 3 s")
+        self.assertGreater(b.js("return window.veskAudio.callbacks;"), 0)
+        self.assertIn("ScriptProcessor", b.js("return document.getElementById('line').textContent;"))
+
+
 class CaptureTest(PageCase):
     def native_capture(self, seed, fps, seconds, out=None):
         return native_capture(seed, fps, seconds, out)
@@ -278,7 +444,7 @@ class CaptureTest(PageCase):
 
 class YieldPathTest(PageCase):
     """Every path on which the program yields to the browser (the choices, the loading bar's frames,
-    the show's frames with the mixing fiber, Run again, Quit, the capture mode), run on the page built
+    the show's frames with the mixer's polls beside them, Run again, Quit, the capture mode), run on the page built
     with emscripten's assertions: there a yield that unwinds through a function the build lists as
     never yielding traps at once, instead of running on with a broken stack as the release page would."""
 
@@ -309,7 +475,7 @@ class YieldPathTest(PageCase):
         b.driver.find_element("id", "run").click()
         for run in ("first", "again"):
             b.wait_state("show", LOADING_TIMEOUT)
-            # Frames presented, and with them the mixing fiber run between frames.
+            # Frames presented, and the mixer polled between them.
             b.wait_for(lambda: self.untrapped() and len(b.js("return window.veskLog;")) > 20, 60, f"frames of the {run} run")
             b.driver.find_element("tag name", "body").send_keys("\ue00c")
             b.wait_state("ended", 20)

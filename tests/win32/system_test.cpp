@@ -14,37 +14,41 @@
 namespace vesk::platform {
 namespace {
 
-struct ThreadProbe {
+struct PollProbe {
     std::atomic<int> priority{-100};
+    std::atomic<int> calls{0};
     void* argumentSeen = nullptr;
-    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);  // set once startThread has returned
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE polledTwice = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 };
 
 void probeBody(void* argument) {
-    auto* probe = static_cast<ThreadProbe*>(argument);
-    // startThread sets the priority right after the thread exists: read it once startThread is back.
-    WaitForSingleObject(probe->started, INFINITE);
-    probe->argumentSeen = argument;
-    probe->priority = GetThreadPriority(GetCurrentThread());
-    SetEvent(probe->done);
+    auto* probe = static_cast<PollProbe*>(argument);
+    if (probe->calls == 0) {
+        probe->argumentSeen = argument;
+        probe->priority = GetThreadPriority(GetCurrentThread());
+    }
+    if (++probe->calls == 2) SetEvent(probe->polledTwice);
 }
 
-TEST(Win32System, ThreadsRunTheirBodyAtTheAskedPriority) {
+TEST(Win32System, PollersCallTheirBodyAtTheAskedPriorityUntilStopped) {
     struct Case {
         ThreadPriority asked;
         int granted;
     };
     for (const Case& c : {Case{ThreadPriority::Normal, THREAD_PRIORITY_NORMAL},
                           Case{ThreadPriority::TimeCritical, THREAD_PRIORITY_TIME_CRITICAL}}) {
-        ThreadProbe probe;
-        ASSERT_NE(startThread(probeBody, &probe, c.asked), nullptr);
-        SetEvent(probe.started);
-        ASSERT_EQ(WaitForSingleObject(probe.done, 60000), WAIT_OBJECT_0);
+        PollProbe probe;
+        Poller* poller = startPoller(probeBody, &probe, 1, c.asked);
+        ASSERT_NE(poller, nullptr);
+        ASSERT_EQ(WaitForSingleObject(probe.polledTwice, 60000), WAIT_OBJECT_0);
+        stopPoller(poller);
+        const int callsAtStop = probe.calls.load();
+        Sleep(20);
+        EXPECT_EQ(probe.calls.load(), callsAtStop) << "a call after stopPoller returned";
         EXPECT_EQ(probe.argumentSeen, &probe);
+        // The first call already runs at the priority asked for.
         EXPECT_EQ(probe.priority.load(), c.granted);
-        CloseHandle(probe.started);
-        CloseHandle(probe.done);
+        CloseHandle(probe.polledTwice);
     }
 }
 
@@ -104,7 +108,7 @@ TEST(Win32System, ExitProcessEndsTheProcessFromAnyThread) {
     EXPECT_EXIT(exitProcess(-1), ::testing::ExitedWithCode(-1), "");
     EXPECT_EXIT(
         {
-            startThread(exitWithSeven, nullptr, ThreadPriority::TimeCritical);
+            startPoller(exitWithSeven, nullptr, 1, ThreadPriority::TimeCritical);
             Sleep(INFINITE);
         },
         ::testing::ExitedWithCode(7), "");
