@@ -1,6 +1,8 @@
 // Volume-column and effect-column commands with their memories, and the oscillator helpers.
 #include "music/effects.h"
 
+#include "music/pitch_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -153,7 +155,7 @@ void extendedLaterTick(Module& module, Channel& channel, const NoteCell& cell, c
 
 int32_t oscillatorValue(int waveform, int8_t position) {
     switch (waveform) {
-        case 0: return static_cast<int32_t>(std::fabs(std::sin(position * 2 * 0.049087375) * 256));
+        case 0: return VIBRATO_SINE[position + 128];  // |sin(position x 2 x 0.049087375)| x 256
         case 1: {
             const int32_t ramp = ((position * 8) % 256 + 256) % 256;  // non-negative remainder
             return position >= 0 ? ramp : 255 - ramp;

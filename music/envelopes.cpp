@@ -1,6 +1,8 @@
 // Envelope stepping with sustain and loop, the envelope jump of effect L, and the auto-vibrato.
 #include "music/envelopes.h"
 
+#include "music/pitch_tables.h"
+
 #include <cmath>
 #include <limits>
 
@@ -91,7 +93,7 @@ namespace {
 // −64..64 for the four waveforms; types above 3 have no waveform and give 0.
 int32_t autoVibratoWave(uint8_t type, int32_t q) {
     switch (type) {
-        case 0: return static_cast<int32_t>(std::sin(q * 0.024543688) * 64);
+        case 0: return AUTO_VIBRATO_SINE[q & 0xFF];  // sin(q x 0.024543688) x 64
         case 1: return q < 128 ? 64 : -64;
         case 2: return (128 - (q + 128) % 256) >> 1;
         case 3: return (128 - (384 - q) % 256) >> 1;

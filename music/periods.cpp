@@ -2,6 +2,8 @@
 // truncated, so the last bits decide between neighbours); pinned by the C-4 tests of both tables.
 #include "music/periods.h"
 
+#include "music/pitch_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +14,6 @@ namespace vesk {
 namespace {
 
 constexpr float LINEAR_C4_PERIOD = 4608.0f;
-constexpr float INV_PERIODS_PER_OCTAVE = 1.0f / 768.0f;
 constexpr float INV_TWELVE = 1.0f / 12.0f;
 constexpr int32_t AMIGA_CLOCK = 14317056;
 
@@ -21,18 +22,14 @@ constexpr int32_t AMIGA_CLOCK = 14317056;
 // without end reaches it and stays there.
 constexpr int32_t MAX_HZ = 255 * 44100;
 
-// Clamped before truncating, so no pitch overflows the integer.
-int32_t saturatingHz(double hz) {
-    if (!(hz < MAX_HZ)) return MAX_HZ;
-    if (hz < 0) return 0;
-    return static_cast<int32_t>(hz);
-}
-
 }  // namespace
 
 int32_t linearPeriod(int32_t realNote, int32_t finetune) { return 7680 - realNote * 64 - finetune / 2; }
 
+// From the table where the player's notes fall; the formula itself (this C library's rounding) for
+// notes no player call reaches.
 int32_t amigaBasePeriod(int32_t k) {
+    if (k >= AMIGA_BASE_FIRST && k <= AMIGA_BASE_LAST) return AMIGA_BASE_PERIOD[k - AMIGA_BASE_FIRST];
     return static_cast<int32_t>(13.375 * std::pow(2.0, (132 - k) * static_cast<double>(INV_TWELVE)));
 }
 
@@ -42,10 +39,13 @@ int32_t amigaPeriod(int32_t realNote, int32_t finetune) {
     return p + ((p - amigaBasePeriod(realNote - 1)) * -finetune) / -128;
 }
 
+// 8363 x 2^((4608 - period + delta) x (1 / 768 in single precision)), truncated: a table lookup by
+// the integer offset, since outside the table the result is 0 or saturated.
 int32_t linearFrequency(int32_t period, int32_t periodDelta) {
-    const double exponent = (static_cast<double>(LINEAR_C4_PERIOD) - period + periodDelta) *
-                            static_cast<double>(INV_PERIODS_PER_OCTAVE);
-    return saturatingHz(8363.0 * std::pow(2.0, exponent));
+    const int64_t offset = int64_t{static_cast<int32_t>(LINEAR_C4_PERIOD)} - period + periodDelta;
+    if (offset < LINEAR_HZ_FIRST) return 0;
+    if (offset > LINEAR_HZ_LAST) return MAX_HZ;
+    return LINEAR_HZ[offset - LINEAR_HZ_FIRST];
 }
 
 int32_t amigaFrequency(int32_t period, int32_t periodDelta) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web page's figures (a benchmark, not a test): frame times of a whole real-time show at 1024x768
 in headless Chromium (median and slowest tenth, from the page's own log), the loading time from Run to
-the first frame, the sound's gaps, the transfer size (html + js + wasm, gzip), and beside them the
-native build's frame time for the same seed.
+the first frame, the sound (its output, late or missed blocks over the whole show, and how far the heard
+position lies behind the frame clock over the show's first 10 s, against vesk-capture's timeline), the
+transfer size (html + js + wasm, gzip), and beside them the native build's frame time for the same seed.
 
     bench/web/page_bench.py [--page build-web/page] [--native build] [--seed N] [--native-seconds S]
 
@@ -18,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
-from page_harness import Browser, PageServer  # noqa: E402
+from page_harness import Browser, PageServer, heard_lags  # noqa: E402
 
 
 def gzip_size(directory):
@@ -42,7 +43,7 @@ def page_figures(page, seed):
         browser.wait_for(lambda: browser.state() == "ended", 1800, "the end of the show")
         log = browser.js("return window.veskLog;")
         times = browser.js("return window.veskTimes;")
-        audio = browser.js("return window.veskAudio && [window.veskAudio.underruns, window.veskAudio.callbacks];")
+        audio = browser.js("const a = window.veskAudio; return a && [a.underruns, a.callbacks, a.kind];")
         line = browser.js("return document.getElementById('line').textContent;")
         errors = [e["message"] for e in browser.take_console() if e.get("level") == "SEVERE"]
     finally:
@@ -55,10 +56,12 @@ def page_figures(page, seed):
         "median_ms": statistics.median(frame_ms) if frame_ms else 0,
         "slowest_tenth_ms": slowest_tenth(frame_ms),
         "loading_ms": times["show"] - times["loading"],
-        "underruns": audio[0] if audio else None,
-        "audio_callbacks": audio[1] if audio else None,
+        "sound_output": audio[2] if audio else None,
+        "late_blocks": audio[0] if audio else None,
+        "blocks": audio[1] if audio else None,
         "end_line": line,
         "console_errors": errors,
+        "log": log,
     }
 
 
@@ -72,8 +75,9 @@ def native_figures(capture, seed, seconds):
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         elapsed = time.monotonic() - start
         with open(log) as f:
-            frames = sum(1 for _ in f) - 1
-    return {"frames": frames, "mean_ms_per_frame_with_loading": 1000 * elapsed / max(frames, 1)}
+            lines = f.read().splitlines()
+    frames = len(lines) - 1
+    return {"frames": frames, "mean_ms_per_frame_with_loading": 1000 * elapsed / max(frames, 1), "log": lines}
 
 
 def main():
@@ -85,9 +89,15 @@ def main():
     args = parser.parse_args()
     print(f"transfer size (gzip): {gzip_size(args.page) / 1024:.1f} KiB")
     web = page_figures(args.page, args.seed)
+    page_log = web.pop("log")
     print("page, 1024x768, headless Chromium:", web)
     native = native_figures(os.path.join(args.native, "bin", "vesk-capture"), args.seed, args.native_seconds)
+    native_log = native.pop("log")
     print("native vesk-capture, 1024x768, llvmpipe:", native)
+    lags, _ = heard_lags(page_log, native_log, 10000)
+    if lags:
+        print(f"heard position behind the frame clock over the first 10 s: median {statistics.median(lags):.0f} ms, "
+              f"slowest tenth {slowest_tenth(lags)} ms, over {len(lags)} frames")
 
 
 if __name__ == "__main__":

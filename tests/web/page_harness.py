@@ -99,3 +99,30 @@ def page_dir(variable="VESK_WEB_PAGE"):
     if not os.path.isfile(os.path.join(directory, "index.html")):
         raise SystemExit(f"no page in {directory!r}: build it with tools/web.sh build")
     return directory
+
+
+def heard_lags(page_log, native_log, until_ms):
+    """For each of the page's logged frames up to `until_ms` of its frame clock: how far (ms) the
+    song position it heard lies behind (positive) or ahead (negative) of where a native capture log
+    of the same seed hears it. Positions the capture never logs are returned apart."""
+    times = {}
+    for line in native_log[1:]:
+        fields = line.split(",")
+        times.setdefault((fields[2], fields[3]), []).append(int(fields[1]))
+    lags, unknown = [], []
+    for line in page_log[1:]:
+        fields = line.split(",")
+        now = int(fields[1])
+        if now > until_ms:
+            break
+        seen = times.get((fields[2], fields[3]))
+        if not seen:
+            unknown.append(line)
+            continue
+        # The stretch over which the capture hears that position, nearest the page's time.
+        nearest = min(seen, key=lambda t: abs(t - now))
+        stretch = [t for t in seen if abs(t - nearest) < 2000]
+        start, end = min(stretch), max(stretch)
+        lags.append(now - end if now > end else (now - start if now < start else 0))
+    return lags, unknown
+

@@ -6,7 +6,6 @@ emscripten's assertions), VESK_CAPTURE (the native build's vesk-capture) and VES
 for the native capture's files)."""
 import base64
 import io
-import math
 import os
 import struct
 import subprocess
@@ -18,7 +17,7 @@ import wave
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(__file__))
-from page_harness import Browser, PageServer, page_dir  # noqa: E402
+from page_harness import Browser, PageServer, heard_lags, page_dir  # noqa: E402
 
 LOG_HEADER = "frame,nowMs,order,row,background,foreground,progress,postPassChoice,clear"
 LOADING_TIMEOUT = 240  # loading computes every texture and scene on the main thread of a software renderer
@@ -247,7 +246,6 @@ class ArrangementTest(PageCase):
 
 
 RATE = 44100
-LOOP_FRAMES = 88400  # the mixer's looping buffer: stale sound would repeat it a loop's length on
 
 # Installed before Run: holds the browser's animation frames back from `window.holdFrames()` until
 # `window.releaseFrames()`, the way a hidden tab or a stalled page withholds them.
@@ -296,19 +294,12 @@ def reference_song(seed):
         return samples(w.readframes(w.getnframes()))
 
 
-def loudness_db(pcm, first_frame, frames):
-    window = pcm[2 * first_frame: 2 * (first_frame + frames)]
-    mean_square = sum(v * v for v in window) / max(1, len(window))
-    return 10 * math.log10(mean_square + 1.0)
-
-
 class SoundTest(PageCase):
     def test_the_sound_handed_over_is_the_song_whatever_the_frames_do(self):
         # The page's frames are held back for 3 s in the middle of its first 20 s. The sound handed to
-        # Web Audio over those 20 s is still the song as xmrender renders the seed: every 25 ms as loud
-        # as the render's (within 4 dB: the C libraries round the music's pow and sin differently, so
-        # the waves drift apart in phase), no silence where the song plays, no stretch repeated from
-        # the looping buffer.
+        # Web Audio over those 20 s is still the song as xmrender renders the seed, sample for sample:
+        # no stretch repeated from the looping buffer, no hole, and the same pitches as the native
+        # build's (the music's pow and sin results do not depend on the C library).
         seed, seconds = 1765000123, 20
         reference = reference_song(seed)
         b = self.browser
@@ -332,26 +323,12 @@ class SoundTest(PageCase):
 
         b.wait_for(lambda: tapped_frames(b) >= seconds * RATE, 120, f"{seconds} s of sound handed over")
         page = samples(base64.b64decode(b.js(TAPPED)))[: 2 * seconds * RATE]
-        self.assertEqual(page[:1200], reference[:1200], "the song's first frames, sample for sample")
-
-        window = RATE // 40
-        louder, quiet_where_song_plays, repeats = [], [], []
-        for first in range(0, seconds * RATE - window, window):
-            heard, rendered = loudness_db(page, first, window), loudness_db(reference, first, window)
-            if abs(heard - rendered) > 4:
-                louder.append((first / RATE, round(heard - rendered, 1)))
-            if rendered > 40 and heard < 10:
-                quiet_where_song_plays.append(first / RATE)
-            if first >= LOOP_FRAMES:
-                now = page[2 * first: 2 * (first + window)]
-                if any(now) and now == page[2 * (first - LOOP_FRAMES): 2 * (first - LOOP_FRAMES + window)] \
-                        and now != reference[2 * first: 2 * (first + window)]:
-                    repeats.append(first / RATE)
-        print(f"25 ms windows: {len(louder)} beyond 4 dB, {len(quiet_where_song_plays)} silent, "
-              f"{len(repeats)} repeated", file=sys.stderr)
-        self.assertEqual(quiet_where_song_plays, [], "silence where the song plays (s)")
-        self.assertEqual(repeats, [], "a loop's length replayed (s)")
-        self.assertEqual(louder, [], "windows more than 4 dB from the render (s, dB)")
+        self.assertEqual(len(page), 2 * seconds * RATE)
+        differing = next((i for i, (a, r) in enumerate(zip(page, reference)) if a != r), None)
+        if differing is not None:
+            frame = differing // 2
+            self.fail(f"the page's sound leaves the render at frame {frame} ({frame / RATE:.3f} s): "
+                      f"{page[2 * frame: 2 * frame + 8]} against {reference[2 * frame: 2 * frame + 8]}")
         self.assertEqual(severe(b.take_console()), [])
 
     def test_the_heard_position_starts_with_the_frame_clock(self):
@@ -359,28 +336,14 @@ class SoundTest(PageCase):
         # position is where vesk-capture's timeline has it at the same time, within 50 ms (the output
         # latency taken off), not most of a second behind.
         seed = 1765000123
-        native = [line.split(",") for line in native_capture(seed, 60, 12, size="64x48")[1:]]
-        times = {}
-        for fields in native:
-            times.setdefault((fields[2], fields[3]), []).append(int(fields[1]))
+        native = native_capture(seed, 60, 12, size="64x48")
         b = self.browser
         self.open(f"?seed={seed}&run=1024x768")
         b.wait_state("show", LOADING_TIMEOUT)
         b.wait_for(lambda: b.js("const l = window.veskLog; return l.length > 1 && "
                                 "Number(l[l.length - 1].split(',')[1]) > 10000;"), 120, "10 s of frames")
-        lags = []
-        for line in b.js("return window.veskLog;")[1:]:
-            fields = line.split(",")
-            now = int(fields[1])
-            if now > 10000:
-                break
-            seen = times.get((fields[2], fields[3]))
-            self.assertIsNotNone(seen, f"a position vesk-capture never logs: {line}")
-            # Behind (positive) or ahead (negative) of the stretch over which vesk-capture hears it.
-            nearest = min(seen, key=lambda t: abs(t - now))
-            stretch = [t for t in seen if abs(t - nearest) < 2000]
-            start, end = min(stretch), max(stretch)
-            lags.append(now - end if now > end else (now - start if now < start else 0))
+        lags, unknown = heard_lags(b.js("return window.veskLog;"), native, 10000)
+        self.assertEqual(unknown, [], "positions vesk-capture never logs")
         print(f"lags in frame order (ms): {lags}", file=sys.stderr)
         lags.sort()
         median = lags[len(lags) // 2]

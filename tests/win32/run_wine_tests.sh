@@ -309,6 +309,24 @@ read -r mean _ < <(screen_stats 960x680+20+40 "$work/refused.png")
 awk -v m="$mean" 'BEGIN { exit !(m < 0.01) }' || fail "a window was left on screen (mean brightness $mean)"
 echo "wine tests: refused mode ended the program, status $vesk_status" >&2
 
+# ---- The player's samples -----------------------------------------------------------------------
+# xmrender.exe renders the show's arrangement of a seed exactly as the Linux build's xmrender does:
+# the music computes nothing the two C libraries round differently.
+native_xmrender=$root/build/bin/xmrender
+if [ -f "$song" ] && [ -x "$native_xmrender" ]; then
+  echo "wine tests: xmrender.exe against the Linux render" >&2
+  cp "$song" "$work/song.xm"
+  for seed in 1765000123 7; do
+    "$native_xmrender" --show --seed "$seed" "$song" "$work/linux-$seed.wav" 2>/dev/null
+    (cd "$work" && wine "$build/bin/xmrender.exe" --show --seed "$seed" song.xm "windows-$seed.wav") 2>/dev/null \
+      || fail "xmrender.exe failed (seed $seed)"
+    cmp -s "$work/linux-$seed.wav" "$work/windows-$seed.wav" \
+      || fail "xmrender.exe's render of seed $seed differs from Linux's: $(cmp "$work/linux-$seed.wav" "$work/windows-$seed.wav" 2>&1 | head -1)"
+  done
+else
+  echo "wine tests: the render comparison skipped (no song or no native xmrender yet)" >&2
+fi
+
 # ---- Sound --------------------------------------------------------------------------------------
 # The show with the file as its device: the mix must reach it and must not be silent. The fast
 # device may bring the arrangement's end, which ends the show by itself with status 0.
