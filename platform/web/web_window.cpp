@@ -1,6 +1,8 @@
 // The presentation window in the browser: the page's canvas at the chosen size (CSS scales it to fit
 // the page, keeping its aspect) with a WebGL context through emscripten's HTML5 API. Presenting a
 // frame yields to the browser until its next animation frame, which is the page's vertical sync.
+// A context the browser takes away (a graphics reset, a sleep) ends the run at the next frame with a
+// line that says so: nothing more can be drawn, and the sound must not play on under a dead canvas.
 #include "page_bridge.h"
 #include "platform/platform.h"
 #include "web_gl.h"
@@ -13,6 +15,13 @@ namespace vesk::platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+bool contextLost = false;
+
+EM_BOOL onContextLost(int, const void*, void*) {
+    contextLost = true;
+    return EM_TRUE;
+}
 
 }  // namespace
 
@@ -37,6 +46,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
         return WindowError::Context;
     }
     emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
 
     std::string missing;
     if (!web::attachGL(request.width, request.height, &missing)) {
@@ -56,6 +66,11 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 void swapBuffers(const GLWindow&) {
     web::flushGL();
     web::waitForNextFrame();
+    if (contextLost) {
+        web::showLine("vesk: the browser took the picture's WebGL context away (a graphics reset or a sleep); "
+                      "the show has stopped");
+        exitProcess(1);
+    }
     web::serveSound();
 }
 

@@ -123,6 +123,168 @@ class FormTest(PageCase):
         self.assertIn("1024x768", b.js("return document.getElementById('line').textContent;"))
 
 
+def readme_warning():
+    """The README's flashing warning as plain words (its markdown emphasis and code marks dropped)."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "README.md")) as f:
+        text = f.read()
+    start = text.index("**Warning: the show flashes.**")
+    paragraph = text[start: text.index("\n\n", start)]
+    return " ".join(paragraph.replace("**", "").replace("`", "").split())
+
+
+def shown(browser, element_id):
+    return browser.js(f"const e = document.getElementById('{element_id}'); "
+                      "return !!e && !e.closest('[hidden]') && e.getClientRects().length > 0;")
+
+
+class TitleTest(PageCase):
+    def test_the_title_page_names_the_show_warns_in_the_readmes_words_and_ignores_enter_and_escape(self):
+        b = self.browser
+        self.open()
+        b.wait_for(lambda: shown(b, "setup"), 60, "the form")
+        self.assertEqual(b.js("return document.querySelector('#title h1').textContent;"), "VESK")
+        self.assertTrue(shown(b, "about"))
+        warning = b.js("return document.getElementById('warning').textContent;")
+        self.assertEqual(" ".join(warning.split()), readme_warning())
+        # The warning stands before the choices.
+        self.assertLess(b.js("return document.getElementById('warning').getBoundingClientRect().top;"),
+                        b.js("return document.getElementById('setup').getBoundingClientRect().top;"))
+        # Enter and Escape do nothing here, as in the dialog, wherever the focus is.
+        for focus in ("run", "quit"):
+            b.js(f"document.getElementById('{focus}').focus();")
+            b.driver.switch_to.active_element.send_keys("\ue007")  # Enter
+            b.driver.switch_to.active_element.send_keys("\ue00c")  # Escape
+        time.sleep(0.5)
+        self.assertEqual(b.state(), "dialog")
+        self.assertTrue(shown(b, "setup"))
+        self.assertEqual(severe(b.take_console()), [])
+
+    def test_with_reduced_motion_the_warning_comes_first(self):
+        b = Browser(extra_flags=["--force-prefers-reduced-motion"])
+        self.addCleanup(b.close)
+        b.driver.get(self.server.url())
+        b.wait_for(lambda: shown(b, "setup"), 60, "the form")
+        self.assertTrue(b.js("return matchMedia('(prefers-reduced-motion: reduce)').matches;"))
+        self.assertLess(b.js("return document.getElementById('warning').getBoundingClientRect().top;"),
+                        b.js("return document.querySelector('#title h1').getBoundingClientRect().top;"))
+
+    def test_a_run_link_shows_the_warning_while_it_loads_and_f_switches_full_screen_during_the_show(self):
+        b = self.browser
+        self.open("?seed=1234&run=1024x768")
+        b.wait_state("loading", 60)
+        self.assertTrue(shown(b, "warning"), "the warning while a run= link loads")
+        self.assertFalse(shown(b, "setup"), "no choices for a run= link")
+        b.wait_state("show", LOADING_TIMEOUT)
+        self.assertFalse(shown(b, "warning"), "the warning gone once the show runs")
+        self.assertTrue(shown(b, "full"))
+
+        body = b.driver.find_element("tag name", "body")
+        body.send_keys("f")
+        b.wait_for(lambda: b.js("return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
+                   10, "full screen")
+        # Full screen holds the picture and the status line with its buttons; the cursor hides.
+        self.assertTrue(b.js("const s = document.getElementById('screen'); return s.contains(document.getElementById('canvas')) "
+                             "&& s.contains(document.getElementById('line')) && s.contains(document.getElementById('full'));"))
+        self.assertEqual(b.js("return getComputedStyle(document.getElementById('screen')).cursor;"), "none")
+        self.assertTrue(shown(b, "hint"), "the page says the browser takes the first Escape")
+        self.assertEqual(b.js("return document.getElementById('full').textContent;"), "Leave full screen")
+        body.send_keys("f")
+        b.wait_for(lambda: b.js("return document.fullscreenElement === null;"), 10, "full screen left")
+        # Other keys do nothing; Escape ends the show.
+        body.send_keys("x")
+        time.sleep(0.5)
+        self.assertEqual(b.state(), "show")
+        b.driver.find_element("id", "full").click()
+        b.wait_for(lambda: b.js("return !!document.fullscreenElement;"), 10, "full screen by the button")
+        b.js("document.exitFullscreen();")
+        b.wait_for(lambda: b.js("return document.fullscreenElement === null;"), 10, "full screen left")
+        body.send_keys("\ue00c")
+        b.wait_state("ended", 20)
+        self.assertFalse(shown(b, "full"))
+        self.assertEqual(severe(b.take_console()), [])
+
+
+class RecoveryTest(PageCase):
+    def test_a_lost_webgl_context_ends_the_run_with_a_line_and_stops_the_sound(self):
+        b = self.browser
+        self.open("?seed=1234&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: len(b.js("return window.veskLog;")) > 5, 60, "frames of the show")
+        b.js("document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();")
+        b.wait_state("ended", 30)
+        line = b.js("return document.getElementById('line').textContent;")
+        self.assertIn("WebGL context", line)
+        self.assertTrue(shown(b, "again"), "Run again offered")
+        b.wait_for(lambda: b.js("return window.veskAudio.context.state === 'closed';"), 10, "the sound stopped")
+        frames = len(b.js("return window.veskLog;"))
+        time.sleep(2.0)
+        self.assertEqual(len(b.js("return window.veskLog;")), frames, "frames drawn into a dead canvas")
+        b.driver.find_element("id", "again").click()
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: len(b.js("return window.veskLog;")) > 5, 60, "frames of the new run")
+
+
+class NoWebAssemblyTest(PageCase):
+    def test_a_page_without_webassembly_says_so_in_one_line(self):
+        # A browser without WebAssembly, as far as the page can tell: the global is gone before any
+        # of its scripts runs (Chromium's own switch for it is not honoured by the browser).
+        b = self.browser
+        b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+        self.open()
+        b.wait_state("ended", 30)
+        self.assertEqual(b.js("return document.getElementById('line').textContent;"),
+                         "vesk: this browser cannot run the show: it has no WebAssembly.")
+
+
+# Fetches the page's last recording (a Blob) as base64, through the page's script.
+RECORDING = """
+const done = arguments[arguments.length - 1];
+const reader = new FileReader();
+reader.onload = () => done(reader.result.split(',', 2)[1]);
+reader.readAsDataURL(window.veskRecording);
+"""
+
+
+class RecordTest(PageCase):
+    def test_record_keeps_five_seconds_of_picture_and_sound_as_webm(self):
+        b = self.browser
+        self.open("?seed=1234&run=1024x768")
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: shown(b, "record"), 30, "the Record button")
+        b.driver.find_element("id", "record").click()
+        time.sleep(5.0)
+        b.driver.find_element("id", "record").click()
+        b.wait_for(lambda: b.js("return !!window.veskRecording;"), 30, "the recording")
+        self.assertTrue(shown(b, "save"), "the recording offered")
+        self.assertTrue(b.js("return document.getElementById('save').download.endsWith('.webm');"))
+        b.driver.set_script_timeout(60)
+        data = base64.b64decode(b.driver.execute_async_script(RECORDING))
+        path = os.path.join(os.environ["VESK_WORK_DIR"], "recording.webm")
+        os.makedirs(os.environ["VESK_WORK_DIR"], exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        # A recorded WebM states no duration: each track's length is its last packet's timestamp.
+        probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=stream_index,pts_time",
+                                "-show_entries", "stream=index,codec_type", "-of", "csv=p=0", path],
+                               check=True, capture_output=True, text=True, timeout=120).stdout.split()
+        kinds = {}
+        last = {}
+        for row in probe:
+            fields = row.split(",")
+            if len(fields) == 2 and fields[1] in ("video", "audio"):
+                kinds[fields[0]] = fields[1]
+            elif len(fields) == 2 and fields[1] not in ("", "N/A"):
+                last[fields[0]] = max(last.get(fields[0], 0.0), float(fields[1]))
+        lengths = {kinds[i]: round(last.get(i, 0.0), 2) for i in kinds}
+        # The page's own count of how long it recorded: a busy machine may take the second click late.
+        seconds = b.js("return window.veskRecordingSeconds;")
+        print(f"recording: {len(data)} bytes over {seconds:.2f} s, track lengths {lengths}", file=sys.stderr)
+        self.assertGreaterEqual(seconds, 4.9)
+        self.assertEqual(sorted(kinds.values()), ["audio", "video"])
+        for kind, length in lengths.items():
+            self.assertAlmostEqual(length, seconds, delta=1.5, msg=kind)
+
+
 class NoWebGLTest(PageCase):
     def setUp(self):
         self.browser = Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"])
