@@ -3,7 +3,10 @@
 in headless Chromium (median and slowest tenth, from the page's own log), the loading time from Run to
 the first frame, the sound (its output, late or missed blocks over the whole show, and how far the heard
 position lies behind the frame clock over the show's first 10 s, against vesk-capture's timeline), the
-transfer size (html + js + wasm, gzip), and beside them the native build's frame time for the same seed.
+transfer size (html + js + wasm, gzip), the page's CPU per frame up to handing WebGL its draws, per
+foreground scene (window.veskFrameCosts), and beside them the native show's frame times from
+VESK_FRAME_LOG (the real window under Xvfb at its own clock's seed, bench/app/show_frame_times.sh) and
+vesk-capture's time per frame for the same seed.
 
     bench/web/page_bench.py [--page build-web/page] [--native build] [--seed N] [--native-seconds S]
 
@@ -42,6 +45,7 @@ def page_figures(page, seed):
         browser.driver.get(server.url(f"?seed={seed}&run=1024x768"))
         browser.wait_for(lambda: browser.state() == "ended", 1800, "the end of the show")
         log = browser.js("return window.veskLog;")
+        costs = browser.js("return window.veskFrameCosts;")
         times = browser.js("return window.veskTimes;")
         audio = browser.js("const a = window.veskAudio; return a && [a.underruns, a.callbacks, a.kind];")
         line = browser.js("return document.getElementById('line').textContent;")
@@ -62,7 +66,29 @@ def page_figures(page, seed):
         "end_line": line,
         "console_errors": errors,
         "log": log,
+        "costs": costs,
     }
+
+
+def scene_costs(log, costs):
+    """Median and slowest tenth of the page's frame CPU per foreground scene slot: cost k belongs to
+    log line k + 1 (the header first)."""
+    by_scene = {}
+    for line, cost in zip(log[1:], costs):
+        by_scene.setdefault(int(line.split(",")[5]), []).append(cost)
+    return {scene: (statistics.median(v), slowest_tenth(v), len(v)) for scene, v in sorted(by_scene.items())}
+
+
+def native_show_frame_times(native):
+    """The native show's frame times (ms) from VESK_FRAME_LOG, a whole show under Xvfb."""
+    script = os.path.join(os.path.dirname(__file__), "..", "app", "show_frame_times.sh")
+    with tempfile.TemporaryDirectory() as out:
+        path = os.path.join(out, "frames.csv")
+        subprocess.run([script, path], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=dict(os.environ, BIN_DIR=os.path.join(os.path.abspath(native), "bin")), timeout=1200)
+        with open(path) as f:
+            rows = f.read().splitlines()[1:]
+    return [float(row.split(",")[1]) for row in rows]
 
 
 def native_figures(capture, seed, seconds):
@@ -90,7 +116,15 @@ def main():
     print(f"transfer size (gzip): {gzip_size(args.page) / 1024:.1f} KiB")
     web = page_figures(args.page, args.seed)
     page_log = web.pop("log")
+    costs = web.pop("costs")
     print("page, 1024x768, headless Chromium:", web)
+    print("page CPU per frame up to handing WebGL its draws, by foreground scene (ms: median, slowest tenth, frames):")
+    for scene, (median, slow, count) in scene_costs(page_log, costs).items():
+        print(f"  scene {scene}: {median:.1f}, {slow:.1f}, {count}")
+    show = native_show_frame_times(args.native)
+    print(f"| frame time, 1024x768 | median | slowest tenth |\n|---|---|---|\n"
+          f"| page (headless Chromium, SwiftShader) | {web['median_ms']:.1f} ms | {web['slowest_tenth_ms']:.1f} ms |\n"
+          f"| native show (Xvfb, llvmpipe, VESK_FRAME_LOG) | {statistics.median(show):.1f} ms | {slowest_tenth(show):.1f} ms |")
     native = native_figures(os.path.join(args.native, "bin", "vesk-capture"), args.seed, args.native_seconds)
     native_log = native.pop("log")
     print("native vesk-capture, 1024x768, llvmpipe:", native)

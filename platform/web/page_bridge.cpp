@@ -20,6 +20,7 @@ EM_JS(void, vesk_page_order, (int order), { Module.veskPage.order(order); });
 EM_JS(void, vesk_page_line, (const char* text), { Module.veskPage.line(UTF8ToString(text)); });
 EM_JS(void, vesk_page_ended, (int status), { Module.veskPage.ended(status); });
 EM_JS(double, vesk_page_seed, (), { return Module.veskPage.seed(); });
+EM_JS(void, vesk_page_frame_cost, (double ms), { Module.veskPage.frameCost(ms); });
 
 bool ended = false;
 
@@ -41,5 +42,6 @@ void endRun(int status) {
 }
 
 int64_t pageSeedSeconds() { return static_cast<int64_t>(vesk_page_seed()); }
+void frameCost(double ms) { vesk_page_frame_cost(ms); }
 
 }  // namespace vesk::platform::web

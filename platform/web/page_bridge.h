@@ -12,6 +12,7 @@
 //   order(n)           program -> page    an order entry the mixer started: window.veskOrders
 //   line(text)         program -> page    the one status line under the canvas
 //   ended(status)      program -> page    the run is over: the one place a run ends
+//   frameCost(ms)      program -> page    a frame's CPU up to handing WebGL its draws: window.veskFrameCosts
 //   seed()             page -> program    the calendar seconds of the run (?seed=N, or the clock)
 #pragma once
 
@@ -33,6 +34,9 @@ void showLine(const char* text);
 // Ends the run with `status`: the program's key listeners go and the page is told, once, whether the
 // run returns from its entry point or the arrangement's end exits from inside a frame.
 void endRun(int status);
+// The milliseconds a frame took from its start until its draws were handed to WebGL (the wait for
+// the next animation frame not counted).
+void frameCost(double ms);
 int64_t pageSeedSeconds();
 
 }  // namespace vesk::platform::web

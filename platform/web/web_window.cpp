@@ -8,6 +8,7 @@
 #include "web_gl.h"
 #include "web_internal.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 bool contextLost = false;
+double frameStartMs = 0;  // when the frame being drawn began: the end of the previous swap
 
 EM_BOOL onContextLost(int, const void*, void*) {
     contextLost = true;
@@ -65,6 +67,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 
 void swapBuffers(const GLWindow&) {
     web::flushGL();
+    if (frameStartMs > 0) web::frameCost(emscripten_get_now() - frameStartMs);
     web::waitForNextFrame();
     if (contextLost) {
         web::showLine("vesk: the browser took the picture's WebGL context away (a graphics reset or a sleep); "
@@ -72,6 +75,7 @@ void swapBuffers(const GLWindow&) {
         exitProcess(1);
     }
     web::serveSound();
+    frameStartMs = emscripten_get_now();
 }
 
 }  // namespace vesk::platform
