@@ -350,17 +350,25 @@ class ShowTest(PageCase):
         self.assertEqual(severe(b.take_console()), [], "console errors during the run")
 
 
-    def test_the_arrangements_end_ends_the_run_quietly(self):
-        # A real-time run to its end: the player ends the run from inside a frame (the finale, order 0,
-        # is the last thing heard), and the page says so without a console error.
+    def test_the_arrangements_end_ends_the_run_quietly_even_without_frames(self):
+        # A real-time run to its end. Once the finale (order 0 again) is heard the frames are held
+        # back, as in a hidden tab: the sound plays on, and the player still ends the run at the
+        # arrangement's end, from the sound's side; the page says so without a console error.
         b = self.browser
-        self.open("?seed=1&run=1024x768")
+        self.open("?seed=1")
+        b.wait_for(lambda: shown(b, "setup"), 60, "the form")
+        b.js(FRAME_HOLDER)
+        b.driver.find_element("id", "run").click()
         b.wait_state("show", LOADING_TIMEOUT)
-        b.wait_state("ended", 900)
+        b.wait_for(lambda: b.js("const o = window.veskOrders; return o.length > 2 && o[o.length - 1] === 0;"),
+                   900, "the finale")
+        b.js("window.holdFrames();")
+        time.sleep(0.5)  # a frame already on its way may still be presented
+        frames = len(b.js("return window.veskLog;"))
+        b.wait_state("ended", 300)
+        self.assertEqual(len(b.js("return window.veskLog;")), frames, "frames presented while held back")
         self.assertEqual(b.js("return document.getElementById('line').textContent;"), "The show has ended.")
         self.assertFalse(b.js("return document.getElementById('again').hidden;"))
-        log = b.js("return window.veskLog;")
-        self.assertEqual(log[-1].split(",")[2], "0", f"the last frame's order: {log[-1]}")
         self.assertEqual(severe(b.take_console()), [])
 
 
