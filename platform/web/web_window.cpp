@@ -3,7 +3,7 @@
 // frame yields to the browser until its next animation frame, which is the page's vertical sync.
 #include "page_bridge.h"
 #include "platform/platform.h"
-#include "web_gl.h"
+#include "platform/web/gl/web_gl.h"
 #include "web_internal.h"
 
 #include <emscripten/html5.h>
@@ -39,7 +39,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     emscripten_webgl_make_context_current(context);
 
     std::string missing;
-    if (!web::attachGL(request.width, request.height, &missing)) {
+    if (!webgl::attachContext(request.width, request.height, &missing)) {
         web::showLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (" + missing + ")").c_str());
         return WindowError::Context;
     }
@@ -54,9 +54,13 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 }
 
 void swapBuffers(const GLWindow&) {
-    web::flushGL();
+    webgl::flush();
     web::waitForNextFrame();
     web::serveSound();
 }
+
+void* glProcAddress(const char* name) { return webgl::procAddress(name); }
+
+bool hasExtension(const char* name) { return webgl::hasExtension(name); }
 
 }  // namespace vesk::platform

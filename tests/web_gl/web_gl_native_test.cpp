@@ -80,12 +80,12 @@ TEST(WebGLAssembly, PrimitivesKeepTheirOrderAndWinding) {
         SCOPED_TRACE(c.mode);
         VertexStage stage;
         Batch batch;
-        stage.blockMode = c.mode;
-        for (int i = 0; i < c.vertices; ++i) addVertex(stage, float(i), float(i * i % 5), 0.0f, 1.0f);
+        beginBlock(stage, batch, c.mode);
+        for (int i = 0; i < c.vertices; ++i) addVertex(stage, batch, float(i), float(i * i % 5), 0.0f, 1.0f);
         ASSERT_TRUE(assembleBlock(stage, batch));
         EXPECT_EQ(batch.kind, c.kind);
         std::vector<int> order;
-        for (const BatchVertex& v : batch.vertices) order.push_back(int(v.position[0]));
+        for (uint32_t index : batch.indices) order.push_back(int(batch.vertices[index].position[0]));
         EXPECT_EQ(order, c.order);
     }
 }
@@ -98,9 +98,8 @@ TEST(WebGLAssembly, AnotherPrimitiveKindFlushesFirst) {
     batch.flushHook = [](void* count) { ++*static_cast<int*>(count); };
     batch.flushTarget = &flushes;
     for (unsigned mode : {0x0007u, 0x0007u, 0x0001u, 0x0001u, 0x0004u}) {
-        stage.blockMode = mode;
-        stage.block.clear();
-        for (int i = 0; i < 4; ++i) addVertex(stage, float(i), float(i % 2), 0.0f, 1.0f);
+        beginBlock(stage, batch, mode);
+        for (int i = 0; i < 4; ++i) addVertex(stage, batch, float(i), float(i % 2), 0.0f, 1.0f);
         assembleBlock(stage, batch);
     }
     EXPECT_EQ(flushes, 2);  // quads -> lines -> triangles
