@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The show's three heaviest block streams through the WebGL layer in headless Chromium (SwiftShader)
 beside Mesa's own GL natively, both into a 1024x1024 target. A benchmark, not a test: it prints.
+The browser's figures are medians over REPEATS sendings after one untimed sending (the page's
+vesk_test_bench); run it several times, as the machine's load moves them.
 
 Usage: run_web_gl_bench.py CASES_PAGE_DIR [NATIVE_BENCH_BINARY] [REPEATS]
 (CASES_PAGE_DIR is build/web-gl-cases after `ctest -R web_gl_page_build`; the native binary is

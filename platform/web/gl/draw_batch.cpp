@@ -117,8 +117,10 @@ void flushBatch(LayerContext& c) {
     }
     glBindVertexArray(c.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
-    upload(GL_ARRAY_BUFFER, c.vertexBufferBytes, batch.vertices.data(), batch.vertices.size() * sizeof(BatchVertex));
-    upload(GL_ELEMENT_ARRAY_BUFFER, c.indexBufferBytes, batch.indices.data(), batch.indices.size() * sizeof(uint32_t));
+    upload(GL_ARRAY_BUFFER, c.vertexBufferBytes, batch.vertices.data(),
+           batch.vertices.size() * sizeof(BatchVertex));
+    upload(GL_ELEMENT_ARRAY_BUFFER, c.indexBufferBytes, batch.indices.data(),
+           batch.indices.size() * sizeof(uint32_t));
     if (c.userProgram == 0)
         useFixedProgram(c.fixedPrograms[c.texture2D[0] ? 1 : 0], c.programInUse, c.fogColour);
     const unsigned switched = useFeedbackCopy(c);
