@@ -555,12 +555,12 @@ double median(std::vector<double> values) {
 
 // Times one of the show's heaviest block streams into a 1024x1024 target like the scene target:
 // [0] milliseconds to send the blocks through the layer, [1] to send and draw them (flush, glFinish
-// and a one-pixel read), [2] the WebGL draws one sending took. The first sending is not timed (it
-// grows the layer's arrays, and the browser compiles the hot code again with its optimising
-// compiler after it); the figures are the medians over the next `repeats`, as a frame of the show
-// sees them once it runs.
+// and a one-pixel read), [2] the WebGL draws one sending took: medians over `repeats` sendings after
+// a first one, as a frame of the show sees them once it runs; [3] the time to send the first one,
+// which grows the layer's arrays and runs before the browser has compiled the hot code again with
+// its optimising compiler.
 EMSCRIPTEN_KEEPALIVE const double* vesk_test_bench(int stream, int repeats) {
-    static double result[3];
+    static double result[4];
     reset();
     const auto which = static_cast<vesk::bench::BlockStream>(stream);
     bindSceneTarget();
@@ -578,7 +578,10 @@ EMSCRIPTEN_KEEPALIVE const double* vesk_test_bench(int stream, int repeats) {
         glFinish();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         const double drawn = emscripten_get_now();
-        if (i == 0) continue;
+        if (i == 0) {
+            result[3] = sent - start;
+            continue;
+        }
         sendMs.push_back(sent - start);
         drawMs.push_back(drawn - start);
         draws = vesk::webgl::drawCallCount() - drawsBefore;
