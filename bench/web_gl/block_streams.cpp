@@ -15,6 +15,25 @@ float scatter(int i, int axis) {
     return 20.0f * (v - std::floor(v)) - 10.0f;
 }
 
+// What the scenes compute before they draw (their GL-free updates), made once by beginStream so that
+// sending a stream times the GL calls and not this arithmetic: the scatter's points, and the field
+// lines' bends.
+std::vector<float> scatterPoints;  // x, y, z of each block of the lattice sweep and the knot particles
+std::vector<float> fieldBends;     // fx, fy of each field line block
+
+void prepareStream(BlockStream stream) {
+    const int points = stream == BlockStream::LatticeSweep ? kLatticeBlocks : kKnotBlocks;
+    scatterPoints.resize(size_t(3 * points));
+    for (int i = 0; i < points; ++i)
+        for (int axis = 0; axis < 3; ++axis) scatterPoints[size_t(3 * i + axis)] = scatter(i, axis);
+    fieldBends.clear();
+    for (int u = -40; u <= 40; ++u)
+        for (int v = -40; v <= 40; ++v) {
+            fieldBends.push_back(0.3f * std::sin(0.1f * float(u)));
+            fieldBends.push_back(0.5f * std::cos(0.1f * float(v)));
+        }
+}
+
 void quadAt(float h) {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
@@ -33,7 +52,7 @@ void sendLattice() {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float right[3] = {m[0], m[4], m[8]}, up[3] = {m[1], m[5], m[9]};
     for (int i = 0; i < kLatticeBlocks; ++i) {
-        const float c[3] = {scatter(i, 0), scatter(i, 1), scatter(i, 2)};
+        const float* c = &scatterPoints[size_t(3 * i)];
         const float h = 0.1f;
         float v[4][3];
         for (int k = 0; k < 3; ++k) {
@@ -56,9 +75,10 @@ void sendLattice() {
 }
 
 void sendFieldLines() {
+    const float* bend = fieldBends.data();
     for (int u = -40; u <= 40; ++u) {
-        for (int v = -40; v <= 40; ++v) {
-            const float fx = 0.3f * std::sin(0.1f * float(u)), fy = 0.5f * std::cos(0.1f * float(v));
+        for (int v = -40; v <= 40; ++v, bend += 2) {
+            const float fx = bend[0], fy = bend[1];
             glColor3f(float(v + 40) / 80.0f, float(u + 40) / 80.0f, 1.0f);
             glPushMatrix();
             glTranslatef(0.5f * float(v), 0.0f, 0.5f * float(u));
@@ -80,7 +100,8 @@ void sendKnot() {
         const float g = float(i % 100) * 0.01f;
         glColor3f(g, g, g);
         glPushMatrix();
-        glTranslatef(scatter(i, 0), scatter(i, 1), scatter(i, 2));
+        const float* p = &scatterPoints[size_t(3 * i)];
+        glTranslatef(p[0], p[1], p[2]);
         GLfloat m[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, m);
         m[0] = 1.0f, m[1] = 0.0f, m[2] = 0.0f;
@@ -122,6 +143,7 @@ unsigned makeSpriteTexture() {
 }
 
 void beginStream(BlockStream stream, int width, int height, unsigned texture) {
+    prepareStream(stream);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -12,7 +12,8 @@ constexpr int kLatticeBlocks = 27000;
 constexpr int kFieldLineBlocks = 6561;
 constexpr int kKnotBlocks = 4000;
 
-// Sets the scene's camera and state for a width x height target (texture: a sprite texture or 0).
+// Sets the scene's camera and state for a width x height target (texture: a sprite texture or 0), and
+// computes the stream's positions, as the scene's GL-free update would, so that sending is GL calls.
 void beginStream(BlockStream stream, int width, int height, unsigned texture);
 
 // Sends the stream's blocks.

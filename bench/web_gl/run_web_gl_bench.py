@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The show's three heaviest block streams through the WebGL layer in headless Chromium (SwiftShader)
 beside Mesa's own GL natively, both into a 1024x1024 target. A benchmark, not a test: it prints.
+The browser's figures are medians over REPEATS sendings after a first one, whose sending time is
+printed apart (the page's vesk_test_bench); run it several times, as the machine's load moves them.
 
 Usage: run_web_gl_bench.py CASES_PAGE_DIR [NATIVE_BENCH_BINARY] [REPEATS]
 (CASES_PAGE_DIR is build/web-gl-cases after `ctest -R web_gl_page_build`; the native binary is
@@ -39,7 +41,7 @@ def browser_figures(page_dir, repeats):
         for index, stream in enumerate(STREAMS):
             figures[stream] = driver.execute_script(
                 "const p = Module.ccall('vesk_test_bench', 'number', ['number', 'number'], arguments) / 8;"
-                "return Array.from(Module.HEAPF64.subarray(p, p + 3));", index, repeats)
+                "return Array.from(Module.HEAPF64.subarray(p, p + 4));", index, repeats)
         return figures
     finally:
         driver.quit()
@@ -59,12 +61,13 @@ def main():
     repeats = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     web = browser_figures(page_dir, repeats)
     native = native_figures(binary)
-    print("%-15s %7s | %12s %12s %9s %11s | %12s %12s" % (
-        "stream", "blocks", "web send ms", "web draw ms", "draws", "us/block", "Mesa send ms", "Mesa draw ms"))
+    print("%-15s %7s | %12s %12s %9s %11s %13s | %12s %12s" % (
+        "stream", "blocks", "web send ms", "web draw ms", "draws", "us/block", "first send ms", "Mesa send ms",
+        "Mesa draw ms"))
     for stream in STREAMS:
-        send, draw, draws = web[stream]
-        print("%-15s %7d | %12.2f %12.2f %9.1f %11.3f | %12s %12s" % (
-            stream, BLOCKS[stream], send, draw, draws, 1000.0 * send / BLOCKS[stream],
+        send, draw, draws, first = web[stream]
+        print("%-15s %7d | %12.2f %12.2f %9.1f %11.3f %13.2f | %12s %12s" % (
+            stream, BLOCKS[stream], send, draw, draws, 1000.0 * send / BLOCKS[stream], first,
             "%.2f" % native["Send" + stream] if native else "-", "%.2f" % native["Draw" + stream] if native else "-"))
 
 

@@ -5,7 +5,7 @@
 // line that says so: nothing more can be drawn, and the sound must not play on under a dead canvas.
 #include "page_bridge.h"
 #include "platform/platform.h"
-#include "web_gl.h"
+#include "platform/web/gl/web_gl.h"
 #include "web_internal.h"
 
 #include <emscripten.h>
@@ -51,7 +51,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
 
     std::string missing;
-    if (!web::attachGL(request.width, request.height, &missing)) {
+    if (!webgl::attachContext(request.width, request.height, &missing)) {
         web::showLine((std::string("vesk: window: ") + describe(WindowError::Context) + " (" + missing + ")").c_str());
         return WindowError::Context;
     }
@@ -66,7 +66,7 @@ WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {
 }
 
 void swapBuffers(const GLWindow&) {
-    web::flushGL();
+    webgl::flush();
     if (frameStartMs > 0) web::frameCost(emscripten_get_now() - frameStartMs);
     web::waitForNextFrame();
     if (contextLost) {
@@ -77,5 +77,9 @@ void swapBuffers(const GLWindow&) {
     web::serveSound();
     frameStartMs = emscripten_get_now();
 }
+
+void* glProcAddress(const char* name) { return webgl::procAddress(name); }
+
+bool hasExtension(const char* name) { return webgl::hasExtension(name); }
 
 }  // namespace vesk::platform

@@ -80,12 +80,12 @@ TEST(WebGLAssembly, PrimitivesKeepTheirOrderAndWinding) {
         SCOPED_TRACE(c.mode);
         VertexStage stage;
         Batch batch;
-        stage.blockMode = c.mode;
-        for (int i = 0; i < c.vertices; ++i) addVertex(stage, float(i), float(i * i % 5), 0.0f, 1.0f);
+        beginBlock(stage, batch, c.mode);
+        for (int i = 0; i < c.vertices; ++i) addVertex(stage, batch, float(i), float(i * i % 5), 0.0f, 1.0f);
         ASSERT_TRUE(assembleBlock(stage, batch));
         EXPECT_EQ(batch.kind, c.kind);
         std::vector<int> order;
-        for (const BatchVertex& v : batch.vertices) order.push_back(int(v.position[0]));
+        for (uint32_t index : batch.indices) order.push_back(int(batch.vertices[index].position[0]));
         EXPECT_EQ(order, c.order);
     }
 }
@@ -98,12 +98,44 @@ TEST(WebGLAssembly, AnotherPrimitiveKindFlushesFirst) {
     batch.flushHook = [](void* count) { ++*static_cast<int*>(count); };
     batch.flushTarget = &flushes;
     for (unsigned mode : {0x0007u, 0x0007u, 0x0001u, 0x0001u, 0x0004u}) {
-        stage.blockMode = mode;
-        stage.block.clear();
-        for (int i = 0; i < 4; ++i) addVertex(stage, float(i), float(i % 2), 0.0f, 1.0f);
+        beginBlock(stage, batch, mode);
+        for (int i = 0; i < 4; ++i) addVertex(stage, batch, float(i), float(i % 2), 0.0f, 1.0f);
         assembleBlock(stage, batch);
     }
     EXPECT_EQ(flushes, 2);  // quads -> lines -> triangles
+}
+
+// A block whose faces change primitive kind (front faces as edges, back faces filled) draws what came
+// before at each change, and the rest of the block still names its own vertices after the vertices
+// already drawn are dropped. Vertices are named by their x; the draws are recorded as the hook sees them.
+TEST(WebGLAssembly, KindChangeInsideABlockKeepsItsVertices) {
+    struct Recorder {
+        Batch batch;
+        std::vector<std::pair<DrawKind, std::vector<int>>> draws;
+    } r;
+    r.batch.flushTarget = &r;
+    r.batch.flushHook = [](void* target) {
+        Recorder& rec = *static_cast<Recorder*>(target);
+        std::vector<int> names;
+        for (uint32_t index : rec.batch.indices) names.push_back(int(rec.batch.vertices[index].position[0]));
+        rec.draws.emplace_back(rec.batch.kind, names);
+        rec.batch.drawn();
+    };
+    VertexStage stage;
+    stage.polygonModeFront = 0x1B01;  // GL_LINE
+    stage.polygonModeBack = 0x1B02;   // GL_FILL
+    beginBlock(stage, r.batch, 0x0000);  // GL_POINTS: one point pending before the block
+    addVertex(stage, r.batch, 9.0f, 0.0f, 0.0f, 1.0f);
+    assembleBlock(stage, r.batch);
+    beginBlock(stage, r.batch, 0x0004);  // GL_TRIANGLES: one counter-clockwise, one clockwise
+    const float corners[6][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}};
+    for (const auto& xy : corners) addVertex(stage, r.batch, xy[0], xy[1], 0.0f, 1.0f);
+    assembleBlock(stage, r.batch);
+    r.batch.flushHook(&r);
+    const std::vector<std::pair<DrawKind, std::vector<int>>> expected = {
+        {DrawKind::Points, {9}}, {DrawKind::Lines, {0, 1, 1, 2, 2, 0}}, {DrawKind::Triangles, {3, 4, 5}}};
+    EXPECT_EQ(r.draws, expected);
+    EXPECT_EQ(r.batch.vertices.size(), 0u);  // nothing left over once all is drawn
 }
 
 // 2x2 box filter with rounding, rows padded to four bytes, one-texel sides averaged in pairs.

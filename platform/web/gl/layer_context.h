@@ -3,6 +3,7 @@
 // points take no context argument.
 #pragma once
 
+#include "platform/web/gl/fixed_program.h"
 #include "platform/web/gl/vertex_stage.h"
 
 #include <unordered_map>
@@ -25,17 +26,12 @@ struct LayerContext {
     bool textureGenS = false, textureGenT = false;
     unsigned textureGenModeS = 0x2400, textureGenModeT = 0x2400;  // GL_EYE_LINEAR
 
-    // WebGL objects of the fixed path: a program without texturing and one with it. The untextured one
-    // has no sampler at all, so drawing into a texture that is still bound is no feedback loop to WebGL
-    // (the show draws untextured into the scene target while that target is bound from the last pass).
-    struct FixedProgram {
-        unsigned program = 0;
-        int fogColourLocation = -1;
-        float fogColourSet[4] = {-1, -1, -1, -1};
-    };
+    // WebGL objects: the fixed path's two programs, and the buffers a batch is drawn from (their sizes
+    // in bytes, grown when a batch needs more, so that a draw uploads only the range it uses).
     bool attached = false;
     FixedProgram fixedPrograms[2];  // [0] untextured, [1] textured
-    unsigned vertexBuffer = 0, vertexArray = 0;
+    unsigned vertexBuffer = 0, indexBuffer = 0, vertexArray = 0;
+    size_t vertexBufferBytes = 0, indexBufferBytes = 0;
     unsigned programInUse = 0;  // the WebGL program bound now
 
     // State mirrored so that repeating a value does not split the batch.
@@ -64,19 +60,30 @@ struct LayerContext {
     std::unordered_map<unsigned, bool> programLinked;
 };
 
-LayerContext& layer();
+// The one context, global to the process like a driver's. Reached through layer() on every call.
+extern LayerContext currentLayer;
+inline LayerContext& layer() { return currentLayer; }
 
-// Draws the pending batch with the state now in force.
+// Draws the pending batch with the state now in force (draw_batch.cpp).
 void flushBatch(LayerContext& c);
+
+// Creates the vertex array and the buffers batches are drawn from, and the batch's flush hook.
+void createBatchBuffers(LayerContext& c);
+
+// Applies a change of mirrored WebGL state: the pending batch is drawn under the old value first.
+// False when `wanted` is the value in force, which keeps the batch whole.
+template <typename T>
+bool changes(LayerContext& c, T& mirrored, T wanted) {
+    if (mirrored == wanted) return false;
+    flushBatch(c);
+    mirrored = wanted;
+    return true;
+}
 
 // Records `error` for glGetError unless an earlier one is still unread.
 void raiseError(LayerContext& c, unsigned error);
 
 // GL forbids most calls between glBegin and glEnd: true (and GL_INVALID_OPERATION raised) inside a block.
 bool refusedInsideBlock(LayerContext& c);
-
-// Binds the layer's vertex attributes to their fixed locations in `program` before it is linked: the
-// fixed program's own names and the stand-ins the show's vertex sources are given.
-void bindLayerAttributes(unsigned program);
 
 }  // namespace vesk::webgl

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 namespace vesk::webgl {
 
 Mat4 identityMatrix() {
@@ -11,6 +15,18 @@ Mat4 identityMatrix() {
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
     Mat4 out{};
+#ifdef __wasm_simd128__
+    // A column of the product is the columns of a weighted by a column of b: four rows at once, each
+    // summed from zero in the same order as the loop below, so the result is the same to the bit.
+    const v128_t columns[4] = {wasm_v128_load(&a[0]), wasm_v128_load(&a[4]), wasm_v128_load(&a[8]),
+                               wasm_v128_load(&a[12])};
+    for (int c = 0; c < 4; ++c) {
+        v128_t sum = wasm_f32x4_splat(0.0f);
+        for (int k = 0; k < 4; ++k)
+            sum = wasm_f32x4_add(sum, wasm_f32x4_mul(columns[k], wasm_f32x4_splat(b[c * 4 + k])));
+        wasm_v128_store(&out[c * 4], sum);
+    }
+#else
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             float sum = 0.0f;
@@ -18,6 +34,7 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
             out[c * 4 + r] = sum;
         }
     }
+#endif
     return out;
 }
 

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 namespace vesk::webgl {
 namespace {
@@ -60,6 +66,11 @@ BatchVertex lerp(const BatchVertex& a, const BatchVertex& b, float t) {
     return out;
 }
 
+// The block's vertex i and its index in the batch. The block's place is read afresh each time: a
+// change of primitive kind in the middle of a block draws what came before and moves the block.
+const BatchVertex& blockVertex(const Batch& batch, int i) { return batch.vertices[batch.blockStart + size_t(i)]; }
+uint32_t blockIndex(const Batch& batch, int i) { return uint32_t(batch.blockStart + size_t(i)); }
+
 // A wide or smoothed segment as two triangles in clip space. Aliased wide lines widen along the minor
 // axis, as GL rasterises them; smoothed ones widen across the line by half a pixel more on each side
 // and fade to zero coverage over that fringe.
@@ -104,27 +115,36 @@ void emitWideSegment(const VertexStage& stage, BatchVertex a, BatchVertex b, Bat
         out.edgeRange = range;
         return out;
     };
-    const BatchVertex a0 = side(a, -1.0f), a1 = side(a, 1.0f), b0 = side(b, -1.0f), b1 = side(b, 1.0f);
     batch.use(DrawKind::Triangles);
-    batch.vertices.insert(batch.vertices.end(), {a0, b0, b1, a0, b1, a1});
+    const uint32_t first = uint32_t(batch.vertices.size());
+    BatchVertex* corners = batch.vertices.appendMany(4);
+    corners[0] = side(a, -1.0f);
+    corners[1] = side(a, 1.0f);
+    corners[2] = side(b, -1.0f);
+    corners[3] = side(b, 1.0f);
+    const uint32_t order[6] = {0, 2, 3, 0, 3, 1};  // a0 b0 b1, a0 b1 a1
+    uint32_t* out = batch.indices.appendMany(6);
+    for (int i = 0; i < 6; ++i) out[i] = first + order[i];
 }
 
-void emitSegment(const VertexStage& stage, const BatchVertex& a, const BatchVertex& b, Batch& batch) {
+// The segment from the block's vertex i to its vertex j.
+void emitSegment(const VertexStage& stage, Batch& batch, int i, int j) {
     if (stage.lineWidth <= 1.0f && !stage.lineSmooth) {
         batch.use(DrawKind::Lines);
-        batch.vertices.push_back(a);
-        batch.vertices.push_back(b);
+        uint32_t* out = batch.indices.appendMany(2);
+        out[0] = blockIndex(batch, i);
+        out[1] = blockIndex(batch, j);
         return;
     }
-    emitWideSegment(stage, a, b, batch);
+    emitWideSegment(stage, blockVertex(batch, i), blockVertex(batch, j), batch);
 }
 
 // Twice the signed window-space area of a face; positive when its vertices turn counter-clockwise.
-float signedArea(const std::vector<BatchVertex>& v, const int* face, int count) {
+float signedArea(const Batch& batch, const int* face, int count) {
     float area = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const BatchVertex& p = v[size_t(face[i])];
-        const BatchVertex& q = v[size_t(face[(i + 1) % count])];
+        const BatchVertex& p = blockVertex(batch, face[i]);
+        const BatchVertex& q = blockVertex(batch, face[(i + 1) % count]);
         const float px = p.position[0] / p.position[3], py = p.position[1] / p.position[3];
         const float qx = q.position[0] / q.position[3], qy = q.position[1] / q.position[3];
         area += px * qy - qx * py;
@@ -132,13 +152,21 @@ float signedArea(const std::vector<BatchVertex>& v, const int* face, int count) 
     return area;
 }
 
-void emitFace(const VertexStage& stage, const std::vector<BatchVertex>& v, const int* face, int count,
-              Batch& batch) {
+// Whether faces must be told front from back on the CPU: when the two sides are drawn differently, or
+// culled faces are drawn as edges or points (WebGL culls only filled triangles).
+bool needsFacing(const VertexStage& stage) {
+    return stage.polygonModeFront != stage.polygonModeBack ||
+           (stage.cullEnabled && stage.polygonModeFront != legacy::FILL);
+}
+
+// Filled faces that WebGL culls itself: their triangles go straight to the batch's indices.
+bool fillsDirectly(const VertexStage& stage) { return stage.polygonModeFront == legacy::FILL && !needsFacing(stage); }
+
+// One face of the block (its vertices named by their place in the block) as triangles, edges or points.
+void emitFace(const VertexStage& stage, Batch& batch, const int* face, int count) {
     unsigned mode = stage.polygonModeFront;
-    const bool needsFacing = stage.polygonModeFront != stage.polygonModeBack ||
-                             (stage.cullEnabled && stage.polygonModeFront != legacy::FILL);
-    if (needsFacing) {
-        const bool counterClockwise = signedArea(v, face, count) > 0.0f;
+    if (needsFacing(stage)) {
+        const bool counterClockwise = signedArea(batch, face, count) > 0.0f;
         const bool front = (stage.frontFace == kClockwise) ? !counterClockwise : counterClockwise;
         mode = front ? stage.polygonModeFront : stage.polygonModeBack;
         // Filled faces are culled by WebGL itself; edges and points must be culled here.
@@ -147,18 +175,48 @@ void emitFace(const VertexStage& stage, const std::vector<BatchVertex>& v, const
             return;
     }
     if (mode == legacy::LINE) {
-        for (int i = 0; i < count; ++i) emitSegment(stage, v[size_t(face[i])], v[size_t(face[(i + 1) % count])], batch);
+        for (int i = 0; i < count; ++i) emitSegment(stage, batch, face[i], face[(i + 1) % count]);
     } else if (mode == legacy::POINT) {
         batch.use(DrawKind::Points);
-        for (int i = 0; i < count; ++i) batch.vertices.push_back(v[size_t(face[i])]);
+        uint32_t* out = batch.indices.appendMany(size_t(count));
+        for (int i = 0; i < count; ++i) out[i] = blockIndex(batch, face[i]);
     } else {
         batch.use(DrawKind::Triangles);
+        uint32_t* out = batch.indices.appendMany(size_t(3 * (count - 2)));
         for (int i = 1; i + 1 < count; ++i) {
-            batch.vertices.push_back(v[size_t(face[0])]);
-            batch.vertices.push_back(v[size_t(face[i])]);
-            batch.vertices.push_back(v[size_t(face[i + 1])]);
+            *out++ = blockIndex(batch, face[0]);
+            *out++ = blockIndex(batch, face[i]);
+            *out++ = blockIndex(batch, face[i + 1]);
         }
     }
+}
+
+// Filled quads of four vertices each, as two triangles (0 1 2, 0 2 3) apiece.
+void emitFilledQuads(Batch& batch, int quads) {
+    batch.use(DrawKind::Triangles);
+    uint32_t* out = batch.indices.appendMany(size_t(6 * quads));
+    uint32_t first = blockIndex(batch, 0);
+    for (int q = 0; q < quads; ++q, first += 4, out += 6) {
+        out[0] = first;
+        out[1] = first + 1;
+        out[2] = first + 2;
+        out[3] = first;
+        out[4] = first + 2;
+        out[5] = first + 3;
+    }
+}
+
+// The eye-space parts of a vertex: sphere-map texture coordinates and the fog factor.
+void addEyeAttributes(VertexStage& stage, BatchVertex& v, float x, float y, float z, float w) {
+    const std::array<float, 4> eye = transformPoint(stage.modelview, x, y, z, w);
+    if (stage.sphereMapS || stage.sphereMapT) {
+        if (!stage.normalTransformValid) {
+            stage.normalTransform = normalMatrix(stage.modelview);
+            stage.normalTransformValid = true;
+        }
+        sphereMap(stage, eye, v.texCoord[0], v.texCoord[1]);
+    }
+    if (stage.fogEnabled) v.fog = fogFactor(stage, eye[2]);
 }
 
 }  // namespace
@@ -170,87 +228,107 @@ void matricesChanged(VertexStage& stage) {
     stage.normalTransformValid = false;
 }
 
-void addVertex(VertexStage& stage, float x, float y, float z, float w) {
-    BatchVertex v;
-    const std::array<float, 4> clip = transformPoint(stage.modelviewProjection, x, y, z, w);
-    std::copy(clip.begin(), clip.end(), v.position);
-    for (int i = 0; i < 4; ++i) v.colour[i] = clamp01(stage.colour[i]);
-    v.texCoord[0] = stage.texCoord[0];
-    v.texCoord[1] = stage.texCoord[1];
-    v.fog = 1.0f;
-    v.edge = 0.0f;
-    v.edgeRange = 1.0f;
-    const bool sphere = stage.sphereMapS || stage.sphereMapT;
-    if (sphere || stage.fogEnabled) {
-        const std::array<float, 4> eye = transformPoint(stage.modelview, x, y, z, w);
-        if (sphere) {
-            if (!stage.normalTransformValid) {
-                stage.normalTransform = normalMatrix(stage.modelview);
-                stage.normalTransformValid = true;
-            }
-            sphereMap(stage, eye, v.texCoord[0], v.texCoord[1]);
-        }
-        if (stage.fogEnabled) v.fog = fogFactor(stage, eye[2]);
+void setColour(VertexStage& stage, float r, float g, float b, float a) {
+    const float given[4] = {r, g, b, a};
+    for (int i = 0; i < 4; ++i) {
+        stage.colour[i] = given[i];
+        stage.attributes.colour[i] = clamp01(given[i]);
     }
-    stage.block.push_back(v);
+}
+
+void setTexCoord(VertexStage& stage, float s, float t) {
+    stage.attributes.texCoord[0] = s;
+    stage.attributes.texCoord[1] = t;
+}
+
+void beginBlock(VertexStage& stage, Batch& batch, unsigned mode) {
+    stage.inBlock = true;
+    stage.blockMode = mode;
+    batch.blockStart = batch.vertices.size();
+}
+
+void addVertex(VertexStage& stage, Batch& batch, float x, float y, float z, float w) {
+    BatchVertex& v = batch.vertices.append();
+    const float* m = stage.modelviewProjection.data();
+#ifdef __wasm_simd128__
+    // The four rows at once, summed in the same order as transformPoint, so the result is the same.
+    v128_t clip = wasm_f32x4_mul(wasm_v128_load(m), wasm_f32x4_splat(x));
+    clip = wasm_f32x4_add(clip, wasm_f32x4_mul(wasm_v128_load(m + 4), wasm_f32x4_splat(y)));
+    clip = wasm_f32x4_add(clip, wasm_f32x4_mul(wasm_v128_load(m + 8), wasm_f32x4_splat(z)));
+    clip = wasm_f32x4_add(clip, wasm_f32x4_mul(wasm_v128_load(m + 12), wasm_f32x4_splat(w)));
+    wasm_v128_store(v.position, clip);
+#else
+    for (int r = 0; r < 4; ++r) v.position[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r] * w;
+#endif
+    std::memcpy(v.colour, &stage.attributes, sizeof(VertexAttributes));
+    if (stage.sphereMapS || stage.sphereMapT || stage.fogEnabled) addEyeAttributes(stage, v, x, y, z, w);
 }
 
 bool assembleBlock(VertexStage& stage, Batch& batch) {
-    const std::vector<BatchVertex>& v = stage.block;
-    const int n = int(v.size());
+    const int n = int(batch.vertices.size() - batch.blockStart);
+    bool known = true;
     switch (stage.blockMode) {
-    case kPoints:
+    case kPoints: {
         batch.use(DrawKind::Points);
-        batch.vertices.insert(batch.vertices.end(), v.begin(), v.end());
-        return true;
+        uint32_t* out = batch.indices.appendMany(size_t(n));
+        for (int i = 0; i < n; ++i) out[i] = blockIndex(batch, i);
+        break;
+    }
     case kLines:
-        for (int i = 0; i + 1 < n; i += 2) emitSegment(stage, v[size_t(i)], v[size_t(i + 1)], batch);
-        return true;
+        for (int i = 0; i + 1 < n; i += 2) emitSegment(stage, batch, i, i + 1);
+        break;
     case kLineStrip:
     case kLineLoop:
-        for (int i = 0; i + 1 < n; ++i) emitSegment(stage, v[size_t(i)], v[size_t(i + 1)], batch);
-        if (stage.blockMode == kLineLoop && n >= 2) emitSegment(stage, v[size_t(n - 1)], v[0], batch);
-        return true;
+        for (int i = 0; i + 1 < n; ++i) emitSegment(stage, batch, i, i + 1);
+        if (stage.blockMode == kLineLoop && n >= 2) emitSegment(stage, batch, n - 1, 0);
+        break;
     case kTriangles:
         for (int i = 0; i + 2 < n; i += 3) {
             const int face[3] = {i, i + 1, i + 2};
-            emitFace(stage, v, face, 3, batch);
+            emitFace(stage, batch, face, 3);
         }
-        return true;
+        break;
     case kTriangleStrip:
         for (int i = 0; i + 2 < n; ++i) {
             // Every second triangle is taken in the other order so that all keep the strip's winding.
             const int face[3] = {(i % 2) ? i + 1 : i, (i % 2) ? i : i + 1, i + 2};
-            emitFace(stage, v, face, 3, batch);
+            emitFace(stage, batch, face, 3);
         }
-        return true;
+        break;
     case kTriangleFan:
         for (int i = 1; i + 1 < n; ++i) {
             const int face[3] = {0, i, i + 1};
-            emitFace(stage, v, face, 3, batch);
+            emitFace(stage, batch, face, 3);
         }
-        return true;
+        break;
     case legacy::QUADS:
+        if (fillsDirectly(stage)) {
+            if (n >= 4) emitFilledQuads(batch, n / 4);
+            break;
+        }
         for (int i = 0; i + 3 < n; i += 4) {
             const int face[4] = {i, i + 1, i + 2, i + 3};
-            emitFace(stage, v, face, 4, batch);
+            emitFace(stage, batch, face, 4);
         }
-        return true;
+        break;
     case legacy::QUAD_STRIP:
         for (int i = 0; i + 3 < n; i += 2) {
             const int face[4] = {i, i + 1, i + 3, i + 2};
-            emitFace(stage, v, face, 4, batch);
+            emitFace(stage, batch, face, 4);
         }
-        return true;
+        break;
     case legacy::POLYGON:
         if (n >= 3) {
             std::vector<int> face(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) face[size_t(i)] = i;
-            emitFace(stage, v, face.data(), n, batch);
+            emitFace(stage, batch, face.data(), n);
         }
-        return true;
-    default: return false;
+        break;
+    default: known = false;
     }
+    stage.inBlock = false;
+    batch.blockStart = batch.vertices.size();
+    return known;
 }
 
 }  // namespace vesk::webgl

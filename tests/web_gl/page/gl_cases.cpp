@@ -9,6 +9,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -284,10 +285,9 @@ void fog() {
     glEnd();
 }
 
-// The offscreen target as the show makes it: a 24-bit depth renderbuffer with a colour texture made
-// from RGB float data of no contents. Draws a far red and a nearer green quad with the depth test
-// on, in the order near first, then copies the result to the canvas. Returns the status.
-int depth24() {
+// The offscreen target as the show makes it, bound for drawing: a 24-bit depth renderbuffer with a
+// 1024x1024 colour texture made from RGB float data of no contents, which is left bound.
+void bindSceneTarget() {
     GLuint fbo = 0, depth = 0, colour = 0;
     ext.glGenFramebuffersEXT(1, &fbo);
     ext.glGenRenderbuffersEXT(1, &depth);
@@ -303,6 +303,12 @@ int depth24() {
     ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
     ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colour, 0);
     ext.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+}
+
+// Draws a far red and a nearer green quad with the depth test on into the scene target, in the order
+// near first, then copies the result to the canvas. Returns the target's status.
+int depth24() {
+    bindSceneTarget();
     const int status = int(ext.glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT));
     glViewport(0, 0, 1024, 1024);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -542,30 +548,29 @@ EMSCRIPTEN_KEEPALIVE int vesk_test_has_entry(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE int vesk_test_has_extension(const char* name) { return vesk::webgl::hasExtension(name); }
 
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 // Times one of the show's heaviest block streams into a 1024x1024 target like the scene target:
 // [0] milliseconds to send the blocks through the layer, [1] to send and draw them (flush, glFinish
-// and a one-pixel read), [2] the WebGL draws one sending took; means over `repeats`.
+// and a one-pixel read), [2] the WebGL draws one sending took: medians over `repeats` sendings after
+// a first one, as a frame of the show sees them once it runs; [3] the time to send the first one,
+// which grows the layer's arrays and runs before the browser has compiled the hot code again with
+// its optimising compiler.
 EMSCRIPTEN_KEEPALIVE const double* vesk_test_bench(int stream, int repeats) {
-    static double result[3];
+    static double result[4];
     reset();
     const auto which = static_cast<vesk::bench::BlockStream>(stream);
-    GLuint fbo = 0, depth = 0, colour = 0;
-    ext.glGenFramebuffersEXT(1, &fbo);
-    ext.glGenRenderbuffersEXT(1, &depth);
-    ext.glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
-    ext.glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, 1024, 1024);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, 1024, 1024, 0, GL_RGB, GL_FLOAT, nullptr);
-    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
-    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colour, 0);
-    ext.glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+    bindSceneTarget();
     const unsigned texture = vesk::bench::makeSpriteTexture();
     vesk::bench::beginStream(which, 1024, 1024, texture);
     unsigned char pixel[4];
-    double sendMs = 0.0, drawMs = 0.0;
-    const unsigned drawsBefore = vesk::webgl::drawCallCount();
-    for (int i = 0; i < repeats; ++i) {
+    std::vector<double> sendMs, drawMs;
+    unsigned draws = 0;
+    for (int i = 0; i <= repeats; ++i) {
+        const unsigned drawsBefore = vesk::webgl::drawCallCount();
         const double start = emscripten_get_now();
         vesk::bench::sendStream(which);
         const double sent = emscripten_get_now();
@@ -573,12 +578,17 @@ EMSCRIPTEN_KEEPALIVE const double* vesk_test_bench(int stream, int repeats) {
         glFinish();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         const double drawn = emscripten_get_now();
-        sendMs += sent - start;
-        drawMs += drawn - start;
+        if (i == 0) {
+            result[3] = sent - start;
+            continue;
+        }
+        sendMs.push_back(sent - start);
+        drawMs.push_back(drawn - start);
+        draws = vesk::webgl::drawCallCount() - drawsBefore;
     }
-    result[0] = sendMs / repeats;
-    result[1] = drawMs / repeats;
-    result[2] = double(vesk::webgl::drawCallCount() - drawsBefore) / repeats;
+    result[0] = median(sendMs);
+    result[1] = median(drawMs);
+    result[2] = draws;
     ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     return result;
 }
