@@ -1,0 +1,112 @@
+// The gentle pass's decisions, on numbers: each frame, every cell's light as the show drew it in,
+// and out how much of the previous output frame each cell keeps, so that no large area reverses
+// its light more than three times in any second.
+//
+// The limiter follows the light of what was shown (its own output), cell by cell, with the flash
+// analyser's peak-and-trough tracker (reversal_tracker.h), luminance and red alike, and remembers
+// when each cell's last transitions counted. A cell that has used its budget of counted transitions
+// within the last second may not make another: its new light is blended back toward its previous
+// output just far enough that the tracker sees no new transition (bisection along the blend). It may
+// still brighten further on a rise, darken further on a fall and change colour at the same light.
+//
+// Small areas are left alone, as the thresholds leave them: while the cells over their budget in
+// the last second cover less than a share of the flashing area (a quarter of the 10-degree field),
+// none is held. The blend is of linear light, so a cell's mean output is exactly the blend of its
+// means; the pass that draws it blends every pixel of the cell by the cell's one share.
+//
+// The tracker sees transitions a margin early (kCaution of each least change, a little above the
+// darker-state limit, a little below the saturated-red share), so that the analyser, measuring
+// what 8-bit pixels finally show, sees no more than the limiter allowed.
+#pragma once
+
+#include "flash/cell_grid.h"
+#include "flash/flash_thresholds.h"
+#include "flash/light.h"
+#include "flash/reversal_tracker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vesk::flash {
+
+// The share of each least change at which the limiter already takes a transition.
+constexpr float kCaution = 0.8f;
+
+struct CautiousLuminanceRule {
+    static bool moved(float change) { return change >= kLuminanceChange * kCaution; }
+    static bool counts(float from, uint8_t, float to, uint8_t) {
+        return std::min(from, to) < kDarkerStateBelow + (1.0f - kCaution) * kLuminanceChange;
+    }
+};
+
+struct CautiousRedRule {
+    static bool moved(float change) { return change > kRedChangeAbove * kCaution; }
+    static bool counts(float, uint8_t fromSaturated, float, uint8_t toSaturated) { return fromSaturated || toSaturated; }
+};
+
+// The saturated-red tag the limiter's red rule reads: a little below kSaturatedRedShare.
+bool isNearlySaturatedRed(const LinearRgb& c);
+
+struct ReversalLimiterSetup {
+    CellGrid grid;  // the cells, with each one's area
+    int fps = 60;   // the rolling second is this many frames
+    // Counted transitions a cell may make within any second: two a flash.
+    int transitionsPerSecond = 2 * kMostFlashesPerSecond;
+    // The area of cells over their budget that is let be, as a share of flashingAreaPixels.
+    double smallAreaShare = 0.5;
+};
+
+// What one frame decided, for logs and benchmarks.
+struct LimiterFrame {
+    uint32_t heldCells = 0;  // cells given a hold above zero
+    double heldShare = 0;    // their share of the picture, 0..1
+};
+
+// A light/dark blend share, 0..255: 0 shows the new frame, 255 keeps the previous output.
+using HoldShare = uint8_t;
+
+class ReversalLimiter {
+public:
+    explicit ReversalLimiter(const ReversalLimiterSetup& setup);
+
+    // One frame. `candidate`: each cell's mean linear colour of the frame as drawn (cellCount of
+    // them, rows from the bottom as the grid's); `hold`: receives each cell's share of the previous
+    // output to keep. The first frame is shown as it is.
+    LimiterFrame limit(const LinearRgb* candidate, HoldShare* hold);
+
+    // Each cell's mean linear colour as shown after the last frame: the blend of the candidate and
+    // the previous output by the hold given.
+    const std::vector<LinearRgb>& output() const { return output_; }
+    const CellGrid& grid() const { return grid_; }
+
+private:
+    enum Kind { kLuminance, kRed, kKinds };
+
+    // The frames of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
+    struct CountedFrames {
+        std::vector<int64_t> frames;  // cells x slots, oldest overwritten first
+        std::vector<uint8_t> next;    // per cell: the slot written next, which holds the oldest
+    };
+
+    bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
+    bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
+    void record(Kind kind, size_t cell);
+    // One frame of both trackers of a cell: the kinds (bits) whose transition counted.
+    static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown);
+    // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
+    uint8_t countsAt(size_t cell, const LinearRgb& shown) const;
+    float safeShare(size_t cell, const LinearRgb& from, const LinearRgb& to, uint8_t limited) const;
+
+    CellGrid grid_;
+    int windowFrames_;
+    int slots_;
+    double allowancePixels_;
+    int64_t frame_ = -1;
+    std::vector<LinearRgb> output_;
+    std::vector<CellTrack> tracks_[kKinds];
+    CountedFrames counted_[kKinds];
+    std::vector<uint8_t> wants_;  // per cell this frame: the kinds whose budget the new frame would overrun
+};
+
+}  // namespace vesk::flash
