@@ -7,7 +7,10 @@
 namespace vesk::flash {
 namespace {
 
-constexpr int64_t kLongAgo = INT64_MIN / 2;
+constexpr double kLongAgo = -1e300;
+// Frame times may be whole milliseconds: a transition a whole window ago, give or take this much,
+// is taken as still within it (the cautious side).
+constexpr double kWindowSlackMs = 0.5;
 // Halvings of the blend share when a cell is held: the share is then within 1/1024 of the largest
 // safe one, finer than the 1/255 steps of the hold.
 constexpr int kBisections = 10;
@@ -35,7 +38,7 @@ bool isNearlySaturatedRed(const LinearRgb& c) {
 
 ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
     : grid_(setup.grid),
-      windowFrames_(std::max(1, setup.fps)),
+      windowMs_(setup.windowMs),
       slots_(std::max(1, setup.transitionsPerSecond) + 1),
       allowancePixels_(setup.smallAreaShare * flashingAreaPixels(setup.grid.width, setup.grid.height)) {
     const size_t cells = static_cast<size_t>(grid_.cellCount());
@@ -43,27 +46,29 @@ ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
     wants_.resize(cells);
     for (int kind = 0; kind < kKinds; ++kind) {
         tracks_[kind].assign(cells, CellTrack{});
-        counted_[kind].frames.assign(cells * static_cast<size_t>(slots_), kLongAgo);
+        counted_[kind].timesMs.assign(cells * static_cast<size_t>(slots_), kLongAgo);
         counted_[kind].next.assign(cells, 0);
     }
 }
 
+bool ReversalLimiter::withinWindow(double timeMs) const { return nowMs_ - timeMs < windowMs_ - kWindowSlackMs; }
+
 // The slot `next` holds the oldest of the last `slots_` counted transitions, the one after it the
 // oldest of the last slots_ - 1 (the budget).
 bool ReversalLimiter::budgetFull(Kind kind, size_t cell) const {
-    const CountedFrames& c = counted_[kind];
+    const CountedTimes& c = counted_[kind];
     const size_t slot = (c.next[cell] + 1u) % static_cast<size_t>(slots_);
-    return c.frames[cell * static_cast<size_t>(slots_) + slot] > frame_ - windowFrames_;
+    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + slot]);
 }
 
 bool ReversalLimiter::overBudget(Kind kind, size_t cell) const {
-    const CountedFrames& c = counted_[kind];
-    return c.frames[cell * static_cast<size_t>(slots_) + c.next[cell]] > frame_ - windowFrames_;
+    const CountedTimes& c = counted_[kind];
+    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]]);
 }
 
 void ReversalLimiter::record(Kind kind, size_t cell) {
-    CountedFrames& c = counted_[kind];
-    c.frames[cell * static_cast<size_t>(slots_) + c.next[cell]] = frame_;
+    CountedTimes& c = counted_[kind];
+    c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]] = nowMs_;
     c.next[cell] = static_cast<uint8_t>((c.next[cell] + 1) % slots_);
 }
 
@@ -88,8 +93,8 @@ float ReversalLimiter::safeShare(size_t cell, const LinearRgb& from, const Linea
     return safe;
 }
 
-LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, HoldShare* hold) {
-    ++frame_;
+LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, HoldShare* hold, double timeMs) {
+    nowMs_ = timeMs;
     const size_t cells = output_.size();
     LimiterFrame result;
     // Which cells the new frame would take over their budget, and whether, together with the cells

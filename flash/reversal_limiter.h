@@ -49,8 +49,8 @@ struct CautiousRedRule {
 bool isNearlySaturatedRed(const LinearRgb& c);
 
 struct ReversalLimiterSetup {
-    CellGrid grid;  // the cells, with each one's area
-    int fps = 60;   // the rolling second is this many frames
+    CellGrid grid;            // the cells, with each one's area
+    double windowMs = 1000;   // the rolling second
     // Counted transitions a cell may make within any second: two a flash.
     int transitionsPerSecond = 2 * kMostFlashesPerSecond;
     // The area of cells over their budget that is let be, as a share of flashingAreaPixels.
@@ -70,10 +70,10 @@ class ReversalLimiter {
 public:
     explicit ReversalLimiter(const ReversalLimiterSetup& setup);
 
-    // One frame. `candidate`: each cell's mean linear colour of the frame as drawn (cellCount of
-    // them, rows from the bottom as the grid's); `hold`: receives each cell's share of the previous
-    // output to keep. The first frame is shown as it is.
-    LimiterFrame limit(const LinearRgb* candidate, HoldShare* hold);
+    // One frame, shown at `timeMs` (rising from frame to frame). `candidate`: each cell's mean
+    // linear colour of the frame as drawn (cellCount of them, rows in the grid's order); `hold`:
+    // receives each cell's share of the previous output to keep. The first frame is shown as it is.
+    LimiterFrame limit(const LinearRgb* candidate, HoldShare* hold, double timeMs);
 
     // Each cell's mean linear colour as shown after the last frame: the blend of the candidate and
     // the previous output by the hold given.
@@ -83,12 +83,13 @@ public:
 private:
     enum Kind { kLuminance, kRed, kKinds };
 
-    // The frames of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
-    struct CountedFrames {
-        std::vector<int64_t> frames;  // cells x slots, oldest overwritten first
+    // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
+    struct CountedTimes {
+        std::vector<double> timesMs;  // cells x slots, oldest overwritten first
         std::vector<uint8_t> next;    // per cell: the slot written next, which holds the oldest
     };
 
+    bool withinWindow(double timeMs) const;
     bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
     bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
     void record(Kind kind, size_t cell);
@@ -99,13 +100,13 @@ private:
     float safeShare(size_t cell, const LinearRgb& from, const LinearRgb& to, uint8_t limited) const;
 
     CellGrid grid_;
-    int windowFrames_;
+    double windowMs_;
     int slots_;
     double allowancePixels_;
-    int64_t frame_ = -1;
+    double nowMs_ = 0;
     std::vector<LinearRgb> output_;
     std::vector<CellTrack> tracks_[kKinds];
-    CountedFrames counted_[kKinds];
+    CountedTimes counted_[kKinds];
     std::vector<uint8_t> wants_;  // per cell this frame: the kinds whose budget the new frame would overrun
 };
 

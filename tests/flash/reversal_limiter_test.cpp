@@ -50,7 +50,7 @@ struct LimitedRun {
 // before and after.
 LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vector<LinearRgb>*)>& paint) {
     const CellGrid grid = makeCellGrid(kWidth, kHeight, 1);
-    ReversalLimiter limiter(ReversalLimiterSetup{grid, kFps});
+    ReversalLimiter limiter(ReversalLimiterSetup{grid});
     FlashAnalyser before(FlashAnalyserSetup{kWidth, kHeight, kFps, 1}), after(FlashAnalyserSetup{kWidth, kHeight, kFps, 1});
     const size_t cells = static_cast<size_t>(grid.cellCount());
     std::vector<LinearRgb> candidate(cells);
@@ -59,7 +59,7 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
     LimitedRun run;
     for (int f = 0; f < frames; ++f) {
         paint(f, &candidate);
-        const LimiterFrame decided = limiter.limit(candidate.data(), hold.data());
+        const LimiterFrame decided = limiter.limit(candidate.data(), hold.data(), f * 1000.0 / kFps);
         if (decided.heldCells) ++run.heldFrames;
         for (size_t c = 0; c < cells; ++c) {
             const LinearRgb& a = candidate[c];
