@@ -11,7 +11,7 @@ constexpr double kLongAgo = -1e300;
 // Frame times may be whole milliseconds: a transition a whole window ago, give or take this much,
 // is taken as still within it (the cautious side).
 constexpr double kWindowSlackMs = 0.5;
-// Halvings of the blend share when a cell is held: the share is then within 1/1024 of the largest
+// Halvings of the blend share when a cell is held: the share is then within 1/1024 of the least
 // safe one, finer than the 1/255 steps of the hold.
 constexpr int kBisections = 10;
 
@@ -29,6 +29,12 @@ uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const Linear
         kTransitionCounted)
         counted |= 1u << kRed;
     return counted;
+}
+
+LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const CellHold& hold) {
+    LinearRgb c = blend(drawn, LinearRgb{1, 1, 1}, hold.towardWhite / 255.0f);
+    c = blend(c, LinearRgb{0, 0, 0}, hold.towardBlack / 255.0f);
+    return blend(c, previous, hold.towardPrevious / 255.0f);
 }
 
 bool isNearlySaturatedRed(const LinearRgb& c) {
@@ -77,15 +83,17 @@ uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown) const {
     return step(luminance, red, shown);
 }
 
-// The largest share of the way from `from` (the previous output, always safe: the tracker has seen
-// it) to `to` that counts no transition of the `limited` kinds. Counting starts where the light has
-// come back far enough from its extreme, or gone far enough past a limit, so the safe shares are
-// those below one point along the way, which bisection finds.
-float ReversalLimiter::safeShare(size_t cell, const LinearRgb& from, const LinearRgb& to, uint8_t limited) const {
-    float safe = 0.0f, unsafe = 1.0f;
+// The least share of the way from `from` to `toward` that counts no transition of the `limited`
+// kinds, or 2 when even all the way does. Counting starts where the light has come back far enough
+// from its extreme, or gone far enough past a limit, so along the way the safe shares are those
+// beyond one point, which bisection finds.
+float ReversalLimiter::leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward,
+                                      uint8_t limited) const {
+    if (countsAt(cell, toward) & limited) return 2.0f;
+    float unsafe = 0.0f, safe = 1.0f;
     for (int i = 0; i < kBisections; ++i) {
         const float middle = 0.5f * (safe + unsafe);
-        if (countsAt(cell, blend(from, to, middle)) & limited)
+        if (countsAt(cell, blend(from, toward, middle)) & limited)
             unsafe = middle;
         else
             safe = middle;
@@ -93,7 +101,25 @@ float ReversalLimiter::safeShare(size_t cell, const LinearRgb& from, const Linea
     return safe;
 }
 
-LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, HoldShare* hold, double timeMs) {
+// The least of the three blends that keeps the cell from counting. The previous output always
+// does (the tracker has seen it), so one is always found.
+CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const {
+    const float white = leastSafeShare(cell, candidate, LinearRgb{1, 1, 1}, limited);
+    const float black = leastSafeShare(cell, candidate, LinearRgb{0, 0, 0}, limited);
+    const float previous = std::min(1.0f, leastSafeShare(cell, candidate, output_[cell], limited));
+    // Rounded up: a little more blend is the safe side.
+    const auto share = [](float s) { return static_cast<uint8_t>(std::min(255.0f, std::ceil(s * 255.0f))); };
+    CellHold hold;
+    if (white <= black && white <= previous)
+        hold.towardWhite = share(white);
+    else if (black <= previous)
+        hold.towardBlack = share(black);
+    else
+        hold.towardPrevious = share(previous);
+    return hold;
+}
+
+LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, double timeMs) {
     nowMs_ = timeMs;
     const size_t cells = output_.size();
     LimiterFrame result;
@@ -119,19 +145,13 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, HoldShare* hold,
     double heldPixels = 0;
     for (size_t c = 0; c < cells; ++c) {
         const uint8_t limited = wants_[c] & limitedKinds;
-        HoldShare share = 0;
-        LinearRgb shown = candidate[c];
-        if (limited) {
-            const float keep = 1.0f - safeShare(c, output_[c], candidate[c], limited);
-            // Rounded up: a little more of the previous output is the safe side.
-            share = static_cast<HoldShare>(std::min(255.0f, std::ceil(keep * 255.0f)));
-            shown = blend(output_[c], candidate[c], 1.0f - share / 255.0f);
+        hold[c] = limited ? leastHold(c, candidate[c], limited) : CellHold{};
+        if (hold[c].held()) {
             ++result.heldCells;
             heldPixels += grid_.cellPixels[c];
         }
-        hold[c] = share;
-        output_[c] = shown;
-        const uint8_t counted = step(tracks_[kLuminance][c], tracks_[kRed][c], shown);
+        output_[c] = heldColour(candidate[c], output_[c], hold[c]);
+        const uint8_t counted = step(tracks_[kLuminance][c], tracks_[kRed][c], output_[c]);
         for (int kind = 0; kind < kKinds; ++kind)
             if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
     }

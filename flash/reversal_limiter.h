@@ -1,18 +1,21 @@
 // The gentle pass's decisions, on numbers: each frame, every cell's light as the show drew it in,
-// and out how much of the previous output frame each cell keeps, so that no large area reverses
-// its light more than three times in any second.
+// and out how each cell is to be shown, so that no large area reverses its light more than three
+// times in any second.
 //
 // The limiter follows the light of what was shown (its own output), cell by cell, with the flash
 // analyser's peak-and-trough tracker (reversal_tracker.h), luminance and red alike, and remembers
 // when each cell's last transitions counted. A cell that has used its budget of counted transitions
-// within the last second may not make another: its new light is blended back toward its previous
-// output just far enough that the tracker sees no new transition (bisection along the blend). It may
-// still brighten further on a rise, darken further on a fall and change colour at the same light.
+// within the last second may not make another. Its new colour is then blended, in linear light, as
+// little as will do toward one of three: white (the cell stays light, the new picture shows washed
+// out), black (it stays dark, the new picture shows dimmed) or the previous output (it keeps what
+// it showed); the least blend of the three that counts no transition is found by bisection. The
+// first two keep the new picture's shapes in view; the third always works. It may still brighten
+// further on a rise, darken further on a fall and change colour at the same light.
 //
 // Small areas are left alone, as the thresholds leave them: while the cells over their budget in
 // the last second cover less than a share of the flashing area (a quarter of the 10-degree field),
 // none is held. The blend is of linear light, so a cell's mean output is exactly the blend of its
-// means; the pass that draws it blends every pixel of the cell by the cell's one share.
+// means; the pass that draws it blends every pixel of the cell by the cell's one blend.
 //
 // The tracker sees transitions a margin early (kCaution of each least change, a little above the
 // darker-state limit, a little below the saturated-red share), so that the analyser, measuring
@@ -63,8 +66,17 @@ struct LimiterFrame {
     double heldShare = 0;    // their share of the picture, 0..1
 };
 
-// A light/dark blend share, 0..255: 0 shows the new frame, 255 keeps the previous output.
-using HoldShare = uint8_t;
+// How one cell is shown, as shares of 0..255 (at most one of them above zero): the new colour
+// blended toward white, toward black, or toward the previous output. All zero: as drawn. Four bytes,
+// as the pass uploads them (one RGBA texel a cell).
+struct CellHold {
+    uint8_t towardWhite = 0, towardBlack = 0, towardPrevious = 0, unused = 0;
+    bool held() const { return towardWhite || towardBlack || towardPrevious; }
+};
+static_assert(sizeof(CellHold) == 4, "one RGBA texel");
+
+// The colour a cell shows: `drawn` blended as `hold` says, `previous` being its last output.
+LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const CellHold& hold);
 
 class ReversalLimiter {
 public:
@@ -72,11 +84,11 @@ public:
 
     // One frame, shown at `timeMs` (rising from frame to frame). `candidate`: each cell's mean
     // linear colour of the frame as drawn (cellCount of them, rows in the grid's order); `hold`:
-    // receives each cell's share of the previous output to keep. The first frame is shown as it is.
-    LimiterFrame limit(const LinearRgb* candidate, HoldShare* hold, double timeMs);
+    // receives how each cell is to be shown. The first frame is shown as it is.
+    LimiterFrame limit(const LinearRgb* candidate, CellHold* hold, double timeMs);
 
-    // Each cell's mean linear colour as shown after the last frame: the blend of the candidate and
-    // the previous output by the hold given.
+    // Each cell's mean linear colour as shown after the last frame: heldColour of the candidate,
+    // the previous output and the hold given.
     const std::vector<LinearRgb>& output() const { return output_; }
     const CellGrid& grid() const { return grid_; }
 
@@ -97,7 +109,8 @@ private:
     static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown);
     // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
     uint8_t countsAt(size_t cell, const LinearRgb& shown) const;
-    float safeShare(size_t cell, const LinearRgb& from, const LinearRgb& to, uint8_t limited) const;
+    float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited) const;
+    CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;
 
     CellGrid grid_;
     double windowMs_;

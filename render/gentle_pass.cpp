@@ -1,6 +1,6 @@
 // The gentle pass's GL side: three targets of the window's size (the frame as the band pass drew it
 // and the last two output frames, used in turn), the cells' means drawn small and read back, the
-// limiter's hold shares uploaded as a one-channel texture, and two programs. Everything the pass
+// limiter's holds uploaded as a texture of a texel a cell, and two programs. Everything the pass
 // decides is the limiter's; this file only moves pictures.
 #include "render/gentle_pass.h"
 
@@ -30,11 +30,11 @@ struct GentlePass {
     GLuint shown[2] = {};    // output frames; shown[last] is the previous one
     int last = 0;
     GLuint cells = 0;        // the cells' means, columns x rows
-    GLuint hold = 0;         // the limiter's hold shares, columns x rows
+    GLuint hold = 0;         // the limiter's holds, columns x rows, one RGBA texel a cell
     ShaderProgram cellProgram{}, blendProgram{};
     std::vector<uint8_t> cellBytes;
     std::vector<flash::LinearRgb> cellLight;
-    std::vector<flash::HoldShare> holdShares;
+    std::vector<flash::CellHold> holds;
     GentleFrame lastFrame;
 };
 
@@ -111,12 +111,11 @@ void uploadHold() {
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, p.hold);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, p.grid.columns, p.grid.rows, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                 p.holdShares.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.grid.columns, p.grid.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.holds.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 }
 
-// The new frame blended toward the previous output by each cell's hold, into the next output.
+// The new frame blended as each cell's hold says, into the next output.
 void drawBlend(GLuint into) {
     GentlePass& p = pass();
     const GLhandleARB program = p.blendProgram.program;
@@ -157,14 +156,14 @@ bool prepareGentlePass(std::string* failure) {
     const size_t cells = static_cast<size_t>(p.grid.cellCount());
     p.cellBytes.resize(cells * 4);
     p.cellLight.resize(cells);
-    p.holdShares.assign(cells, 0);
+    p.holds.assign(cells, flash::CellHold{});
 
     ext.glGenFramebuffersEXT(1, &p.framebuffer);
     p.drawn = makeTarget(GL_RGBA, p.width, p.height);
     p.shown[0] = makeTarget(GL_RGBA, p.width, p.height);
     p.shown[1] = makeTarget(GL_RGBA, p.width, p.height);
     p.cells = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
-    p.hold = makeTarget(GL_LUMINANCE, p.grid.columns, p.grid.rows);
+    p.hold = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     bool complete = true;
@@ -210,7 +209,7 @@ void drawGentleBandPass(int times, int32_t nowMs) {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     measureCells();
-    const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holdShares.data(), nowMs);
+    const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
     p.lastFrame = {decided.heldCells, decided.heldShare};
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
     uploadHold();

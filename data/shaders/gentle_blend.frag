@@ -1,5 +1,6 @@
-// The gentle pass's output: each pixel of the frame as drawn, blended in linear light toward the
-// previous output by its cell's hold share (0: the new frame as it is, untouched).
+// The gentle pass's output: each pixel of the frame as drawn, blended in linear light as its cell's
+// hold says: red toward white, green toward black, blue toward the previous output (all zero: the
+// new frame as it is, untouched).
 uniform sampler2D drawn;
 uniform sampler2D shown;
 uniform sampler2D hold;
@@ -12,10 +13,10 @@ vec3 toSrgb(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.
 
 void main() {
     vec4 now = texture2D(drawn, coord);
-    float share = texture2D(hold, coord * vec2(hold_x, hold_y)).r;
-    if (share > 0.0) {
-        vec3 before = texture2D(shown, coord).rgb;
-        now.rgb = toSrgb(mix(toLinear(now.rgb), toLinear(before), share));
+    vec3 share = texture2D(hold, coord * vec2(hold_x, hold_y)).rgb;
+    if (share.r + share.g + share.b > 0.0) {
+        vec3 c = mix(toLinear(now.rgb), vec3(1.0), share.r) * (1.0 - share.g);
+        now.rgb = toSrgb(mix(c, toLinear(texture2D(shown, coord).rgb), share.b));
     }
     gl_FragColor = now;
 }

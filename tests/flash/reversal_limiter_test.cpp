@@ -43,7 +43,7 @@ struct LimitedRun {
     int flashesOut = 0, redFlashesOut = 0;  // and after
     int heldFrames = 0;                     // frames on which any cell was held
     bool outputEqualsInput = true;          // every cell, every frame
-    std::vector<HoldShare> lastHold;
+    std::vector<CellHold> lastHold;
 };
 
 // `frames` frames of kWidth x kHeight cells painted by `paint`, through the limiter and measured
@@ -54,7 +54,7 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
     FlashAnalyser before(FlashAnalyserSetup{kWidth, kHeight, kFps, 1}), after(FlashAnalyserSetup{kWidth, kHeight, kFps, 1});
     const size_t cells = static_cast<size_t>(grid.cellCount());
     std::vector<LinearRgb> candidate(cells);
-    std::vector<HoldShare> hold(cells);
+    std::vector<CellHold> hold(cells);
     std::vector<uint8_t> in(cells * 4), out(cells * 4);
     LimitedRun run;
     for (int f = 0; f < frames; ++f) {
@@ -68,7 +68,7 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
             const uint8_t pixelOut[4] = {srgb8Near(b.r), srgb8Near(b.g), srgb8Near(b.b), 255};
             std::copy(pixelIn, pixelIn + 4, &in[c * 4]);
             std::copy(pixelOut, pixelOut + 4, &out[c * 4]);
-            if (a.r != b.r || a.g != b.g || a.b != b.b || hold[c] != 0) run.outputEqualsInput = false;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || hold[c].held()) run.outputEqualsInput = false;
         }
         const FrameFlashes measuredIn = before.addFrame(in.data()), measuredOut = after.addFrame(out.data());
         run.flashesIn = std::max(run.flashesIn, measuredIn.flashes);
@@ -174,7 +174,8 @@ TEST(ReversalLimiterTest, AHeldCellKeepsMostOfThePreviousOutputAndLetsGoAfterASe
     EXPECT_EQ(firstSecondOnly.heldFrames, 0) << "six transitions fit the budget";
     const LimitedRun overrun = runLimiter(54, alternation(0, kWidth * kHeight, kBlack, kWhite, 4));
     EXPECT_EQ(overrun.heldFrames, 1);
-    for (const HoldShare h : overrun.lastHold) EXPECT_GT(h, 200) << "black to white may only move a little";
+    for (const CellHold& h : overrun.lastHold)
+        EXPECT_GT(std::max({h.towardWhite, h.towardBlack, h.towardPrevious}), 200) << "black to white may only move a little";
 
     // After a quiet second the budget is back: an alternation that pauses passes untouched again.
     const auto bursts = [](int frame, std::vector<LinearRgb>* cells) {
@@ -185,6 +186,53 @@ TEST(ReversalLimiterTest, AHeldCellKeepsMostOfThePreviousOutputAndLetsGoAfterASe
     const LimitedRun paused = runLimiter(9 * kFps, bursts);
     EXPECT_GT(paused.heldFrames, 0);
     EXPECT_LE(paused.flashesOut, 3);
+}
+
+TEST(ReversalLimiterTest, AHeldRiseIsDimmedAndAHeldFallLiftedSoTheNewPictureStillShows) {
+    // Four flashes a second between a dark and a mid grey; the seventh transition, on frame 53, is
+    // held. Starting dark it is a rise, which the least blend toward black keeps from counting;
+    // starting light, a fall, kept by the least blend toward white. Both need less of a blend than
+    // going back toward the previous output would.
+    const LinearRgb dark{0.05f, 0.05f, 0.05f}, mid{0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        LinearRgb first, second;
+        bool towardBlack;
+    };
+    for (const Case& c : {Case{"a rise", dark, mid, true}, Case{"a fall", mid, dark, false}}) {
+        SCOPED_TRACE(c.name);
+        const LimitedRun run = runLimiter(54, alternation(0, kWidth * kHeight, c.first, c.second, 4));
+        ASSERT_EQ(run.heldFrames, 1);
+        const CellHold h = run.lastHold.front();
+        EXPECT_EQ(h.towardPrevious, 0);
+        EXPECT_EQ(h.towardBlack > 0, c.towardBlack);
+        EXPECT_EQ(h.towardWhite > 0, !c.towardBlack);
+        // The shown light stays within the least change of the extreme it left.
+        const float shown = relativeLuminance(heldColour(c.second, c.first, h));
+        EXPECT_LT(std::abs(shown - relativeLuminance(c.first)), kLuminanceChange * kCaution);
+    }
+}
+
+TEST(ReversalLimiterTest, HeldColourBlendsTowardWhiteBlackOrThePreviousOutput) {
+    const LinearRgb drawn{0.2f, 0.4f, 0.6f}, previous{1.0f, 0.0f, 0.5f};
+    struct Case {
+        CellHold hold;
+        LinearRgb want;
+    };
+    const Case cases[] = {
+        {CellHold{}, drawn},
+        {CellHold{255, 0, 0, 0}, {1, 1, 1}},
+        {CellHold{0, 255, 0, 0}, {0, 0, 0}},
+        {CellHold{0, 0, 255, 0}, previous},
+        {CellHold{51, 0, 0, 0}, {0.36f, 0.52f, 0.68f}},  // a fifth of the way to white
+        {CellHold{0, 0, 51, 0}, {0.36f, 0.32f, 0.58f}},  // and to the previous output
+    };
+    for (const Case& c : cases) {
+        const LinearRgb got = heldColour(drawn, previous, c.hold);
+        EXPECT_NEAR(got.r, c.want.r, 1e-5f);
+        EXPECT_NEAR(got.g, c.want.g, 1e-5f);
+        EXPECT_NEAR(got.b, c.want.b, 1e-5f);
+    }
 }
 
 }  // namespace
