@@ -128,14 +128,14 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
     // On the first frame the trackers start and nothing counts, so it is shown as it is.
     double overPixels[kKinds] = {0, 0};
     for (size_t c = 0; c < cells; ++c) {
-        uint8_t wants = 0;
-        const uint8_t counted = countsAt(c, candidate[c]);
-        for (int kind = 0; kind < kKinds; ++kind) {
-            const Kind k = static_cast<Kind>(kind);
-            const bool over = overBudget(k, c);
-            if ((counted >> kind & 1u) && budgetFull(k, c)) wants |= static_cast<uint8_t>(1u << kind);
-            if (over || (wants >> kind & 1u)) overPixels[kind] += grid_.cellPixels[c];
-        }
+        // Only a cell whose budget is full can want more; most have room, and are not tried.
+        uint8_t full = 0;
+        for (int kind = 0; kind < kKinds; ++kind)
+            if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
+        const uint8_t wants = full ? countsAt(c, candidate[c]) & full : 0;
+        for (int kind = 0; kind < kKinds; ++kind)
+            if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
+                overPixels[kind] += grid_.cellPixels[c];
         wants_[c] = wants;
     }
     uint8_t limitedKinds = 0;

@@ -85,7 +85,6 @@ void measureCells() {
     bindTarget(p.cells, p.grid.columns, p.grid.rows);
     beginScreenOrtho(p.grid.columns, p.grid.rows);
     appState.glExt.glUseProgramObjectARB(program);
-    setFloat(program, "side", static_cast<float>(p.grid.cellSide));
     setFloat(program, "width", static_cast<float>(p.width));
     setFloat(program, "height", static_cast<float>(p.height));
     bindSampler(program, 0, p.drawn, "drawn");
@@ -176,7 +175,8 @@ bool prepareGentlePass(std::string* failure) {
         *failure = "its framebuffer is not complete";
         return false;
     }
-    buildProgram(&p.cellProgram, coordinateSourceA, gentleCellsSource);
+    const std::string cellsSource = "#define SIDE " + std::to_string(p.grid.cellSide) + "\n" + gentleCellsSource;
+    buildProgram(&p.cellProgram, coordinateSourceA, cellsSource.c_str());
     buildProgram(&p.blendProgram, coordinateSourceA, gentleBlendSource);
     if (!programWorks(p.cellProgram) || !programWorks(p.blendProgram)) {
         *failure = "its shader programs do not build";

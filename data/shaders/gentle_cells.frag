@@ -1,21 +1,19 @@
-// The gentle pass's cell means: one fragment a cell of `side` x `side` pixels of `drawn` (smaller
-// at the right and top edges), its mean linear colour stored as its square root, which keeps the
-// 8-bit steps fine in the dark where the flash thresholds look closest.
+// The gentle pass's cell means: one fragment a cell of SIDE x SIDE pixels of `drawn` (smaller at
+// the right and top edges), its mean linear colour stored as its square root, which keeps the 8-bit
+// steps fine in the dark where the flash thresholds look closest. SIDE is defined ahead of this
+// source when the program is built, so the loops have constant bounds.
 uniform sampler2D drawn;
-uniform float side;
 uniform float width;
 uniform float height;
 
 vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
 
 void main() {
-    vec2 first = floor(gl_FragCoord.xy) * side;
+    vec2 first = floor(gl_FragCoord.xy) * float(SIDE);
     vec3 sum = vec3(0.0);
     float count = 0.0;
-    for (int j = 0; j < 8; ++j) {
-        if (float(j) >= side) break;
-        for (int i = 0; i < 8; ++i) {
-            if (float(i) >= side) break;
+    for (int j = 0; j < SIDE; ++j) {
+        for (int i = 0; i < SIDE; ++i) {
             vec2 p = first + vec2(float(i), float(j));
             if (p.x < width && p.y < height) {
                 sum += toLinear(texture2D(drawn, (p + 0.5) / vec2(width, height)).rgb);
