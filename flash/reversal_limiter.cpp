@@ -25,8 +25,7 @@ uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const Linear
     uint8_t counted = 0;
     if (ReversalTracker<CautiousLuminanceRule>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted)
         counted |= 1u << kLuminance;
-    if (ReversalTracker<CautiousRedRule>::step(red, redMeasure(shown), isNearlySaturatedRed(shown) ? 1 : 0) &
-        kTransitionCounted)
+    if (ReversalTracker<CautiousRedRule>::step(red, redMeasure(shown), 0) & kTransitionCounted)
         counted |= 1u << kRed;
     return counted;
 }
@@ -37,11 +36,6 @@ LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const Ce
     return blend(c, previous, hold.towardPrevious / 255.0f);
 }
 
-bool isNearlySaturatedRed(const LinearRgb& c) {
-    const float sum = c.r + c.g + c.b;
-    return sum > 0 && c.r >= (kSaturatedRedShare - 0.02f) * sum;
-}
-
 ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
     : grid_(setup.grid),
       windowMs_(setup.windowMs),
@@ -50,6 +44,7 @@ ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
     const size_t cells = static_cast<size_t>(grid_.cellCount());
     output_.resize(cells);
     wants_.resize(cells);
+    full_.resize(cells);
     for (int kind = 0; kind < kKinds; ++kind) {
         tracks_[kind].assign(cells, CellTrack{});
         counted_[kind].timesMs.assign(cells * static_cast<size_t>(slots_), kLongAgo);
@@ -116,6 +111,9 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
         hold.towardBlack = share(black);
     else
         hold.towardPrevious = share(previous);
+    // Rounding, or a tag that flips along the way, may leave the blend found short: the previous
+    // output itself is sure.
+    if (countsAt(cell, heldColour(candidate, output_[cell], hold)) & limited) hold = CellHold{0, 0, 255, 0};
     return hold;
 }
 
@@ -137,6 +135,7 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
                 overPixels[kind] += grid_.cellPixels[c];
         wants_[c] = wants;
+        full_[c] = full;
     }
     uint8_t limitedKinds = 0;
     for (int kind = 0; kind < kKinds; ++kind)
@@ -144,8 +143,9 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
 
     double heldPixels = 0;
     for (size_t c = 0; c < cells; ++c) {
-        const uint8_t limited = wants_[c] & limitedKinds;
-        hold[c] = limited ? leastHold(c, candidate[c], limited) : CellHold{};
+        // A blend that keeps one kind from counting must not make the other count either, where
+        // that one's budget is full too.
+        hold[c] = wants_[c] & limitedKinds ? leastHold(c, candidate[c], full_[c]) : CellHold{};
         if (hold[c].held()) {
             ++result.heldCells;
             heldPixels += grid_.cellPixels[c];

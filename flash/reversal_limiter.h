@@ -18,8 +18,8 @@
 // means; the pass that draws it blends every pixel of the cell by the cell's one blend.
 //
 // The tracker sees transitions a margin early (kCaution of each least change, a little above the
-// darker-state limit, a little below the saturated-red share), so that the analyser, measuring
-// what 8-bit pixels finally show, sees no more than the limiter allowed.
+// darker-state limit, a red change whether saturated or not), so that the analyser, measuring what
+// 8-bit pixels finally show, sees no more than the limiter allowed.
 #pragma once
 
 #include "flash/cell_grid.h"
@@ -43,13 +43,14 @@ struct CautiousLuminanceRule {
     }
 };
 
+// Every large enough change of the red measure counts, saturated red at an end or not: where the
+// limiter's turning points fall a frame or a few apart from the analyser's, the colour at its ends
+// can be a little less saturated than at the analyser's, and the analyser would count what the
+// limiter let through.
 struct CautiousRedRule {
     static bool moved(float change) { return change > kRedChangeAbove * kCaution; }
-    static bool counts(float, uint8_t fromSaturated, float, uint8_t toSaturated) { return fromSaturated || toSaturated; }
+    static bool counts(float, uint8_t, float, uint8_t) { return true; }
 };
-
-// The saturated-red tag the limiter's red rule reads: a little below kSaturatedRedShare.
-bool isNearlySaturatedRed(const LinearRgb& c);
 
 struct ReversalLimiterSetup {
     CellGrid grid;            // the cells, with each one's area
@@ -121,6 +122,7 @@ private:
     std::vector<CellTrack> tracks_[kKinds];
     CountedTimes counted_[kKinds];
     std::vector<uint8_t> wants_;  // per cell this frame: the kinds whose budget the new frame would overrun
+    std::vector<uint8_t> full_;   // ...and the kinds whose budget is full
 };
 
 }  // namespace vesk::flash
