@@ -3,6 +3,7 @@
 #include "flash/flash_analyser.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace vesk::flash {
 namespace {
@@ -21,11 +22,21 @@ LinearRgb blend(const LinearRgb& from, const LinearRgb& to, float share) {
 
 }  // namespace
 
+// A little below kSaturatedRedShare: a colour at the edge of saturated red may cross it when the
+// pass writes it in 8 bits, and the analyser then counts the transition it ends.
+bool isNearlySaturatedRed(const LinearRgb& c) {
+    const float sum = c.r + c.g + c.b;
+    return sum > 0 && c.r >= (kSaturatedRedShare - 0.02f) * sum;
+}
+
+template <bool Exact>
 uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown) {
+    using Luminance = std::conditional_t<Exact, LuminanceRule, CautiousLuminanceRule>;
+    using Red = std::conditional_t<Exact, RedRule, CautiousRedRule>;
     uint8_t counted = 0;
-    if (ReversalTracker<CautiousLuminanceRule>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted)
+    if (ReversalTracker<Luminance>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted)
         counted |= 1u << kLuminance;
-    if (ReversalTracker<CautiousRedRule>::step(red, redMeasure(shown), 0) & kTransitionCounted)
+    if (ReversalTracker<Red>::step(red, redMeasure(shown), isNearlySaturatedRed(shown) ? 1 : 0) & kTransitionCounted)
         counted |= 1u << kRed;
     return counted;
 }
@@ -73,9 +84,10 @@ void ReversalLimiter::record(Kind kind, size_t cell) {
     c.next[cell] = static_cast<uint8_t>((c.next[cell] + 1) % slots_);
 }
 
+template <bool Exact>
 uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown) const {
     CellTrack luminance = tracks_[kLuminance][cell], red = tracks_[kRed][cell];
-    return step(luminance, red, shown);
+    return step<Exact>(luminance, red, shown);
 }
 
 // The least share of the way from `from` to `toward` that counts no transition of the `limited`
@@ -84,11 +96,11 @@ uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown) const {
 // beyond one point, which bisection finds.
 float ReversalLimiter::leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward,
                                       uint8_t limited) const {
-    if (countsAt(cell, toward) & limited) return 2.0f;
+    if (countsAt<false>(cell, toward) & limited) return 2.0f;
     float unsafe = 0.0f, safe = 1.0f;
     for (int i = 0; i < kBisections; ++i) {
         const float middle = 0.5f * (safe + unsafe);
-        if (countsAt(cell, blend(from, toward, middle)) & limited)
+        if (countsAt<false>(cell, blend(from, toward, middle)) & limited)
             unsafe = middle;
         else
             safe = middle;
@@ -113,7 +125,7 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
         hold.towardPrevious = share(previous);
     // Rounding, or a tag that flips along the way, may leave the blend found short: the previous
     // output itself is sure.
-    if (countsAt(cell, heldColour(candidate, output_[cell], hold)) & limited) hold = CellHold{0, 0, 255, 0};
+    if (countsAt<false>(cell, heldColour(candidate, output_[cell], hold)) & limited) hold = CellHold{0, 0, 255, 0};
     return hold;
 }
 
@@ -130,7 +142,7 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
         uint8_t full = 0;
         for (int kind = 0; kind < kKinds; ++kind)
             if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
-        const uint8_t wants = full ? countsAt(c, candidate[c]) & full : 0;
+        const uint8_t wants = full ? countsAt<true>(c, candidate[c]) & full : 0;
         for (int kind = 0; kind < kKinds; ++kind)
             if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
                 overPixels[kind] += grid_.cellPixels[c];
@@ -150,8 +162,9 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             ++result.heldCells;
             heldPixels += grid_.cellPixels[c];
         }
-        output_[c] = heldColour(candidate[c], output_[c], hold[c]);
-        const uint8_t counted = step(tracks_[kLuminance][c], tracks_[kRed][c], output_[c]);
+        // The trackers follow what the analyser will see: the colour as the pass writes it.
+        output_[c] = onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c]));
+        const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c]);
         for (int kind = 0; kind < kKinds; ++kind)
             if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
     }

@@ -17,9 +17,12 @@
 // none is held. The blend is of linear light, so a cell's mean output is exactly the blend of its
 // means; the pass that draws it blends every pixel of the cell by the cell's one blend.
 //
-// The tracker sees transitions a margin early (kCaution of each least change, a little above the
-// darker-state limit, a red change whether saturated or not), so that the analyser, measuring what
-// 8-bit pixels finally show, sees no more than the limiter allowed.
+// The limiter's trackers are the analyser's own, with its rules, so that they count the same
+// transitions on the same frames (a transition the analyser would count a frame later than an
+// early-warning tracker would slip past the budget's second). A blend is tested against stricter
+// rules instead (kCaution of each least change, a little above the darker-state limit, any red
+// change whether saturated or not), so that what the 8-bit pixels finally show stays clear of
+// counting by a margin.
 #pragma once
 
 #include "flash/cell_grid.h"
@@ -33,7 +36,7 @@
 
 namespace vesk::flash {
 
-// The share of each least change at which the limiter already takes a transition.
+// The share of each least change that a blend of a held cell must stay under.
 constexpr float kCaution = 0.8f;
 
 struct CautiousLuminanceRule {
@@ -43,10 +46,8 @@ struct CautiousLuminanceRule {
     }
 };
 
-// Every large enough change of the red measure counts, saturated red at an end or not: where the
-// limiter's turning points fall a frame or a few apart from the analyser's, the colour at its ends
-// can be a little less saturated than at the analyser's, and the analyser would count what the
-// limiter let through.
+// Every large enough change of the red measure counts, saturated red at an end or not: a blend
+// toward white or black changes how saturated the cell is, and must not come near counting either way.
 struct CautiousRedRule {
     static bool moved(float change) { return change > kRedChangeAbove * kCaution; }
     static bool counts(float, uint8_t, float, uint8_t) { return true; }
@@ -106,9 +107,12 @@ private:
     bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
     bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
     void record(Kind kind, size_t cell);
-    // One frame of both trackers of a cell: the kinds (bits) whose transition counted.
+    // One frame of both trackers of a cell, by the analyser's rules (Exact) or the stricter ones:
+    // the kinds (bits) whose transition counted.
+    template <bool Exact>
     static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown);
     // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
+    template <bool Exact>
     uint8_t countsAt(size_t cell, const LinearRgb& shown) const;
     float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited) const;
     CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;

@@ -96,11 +96,10 @@ void measureCells() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, p.grid.columns, p.grid.rows, GL_RGBA, GL_UNSIGNED_BYTE, p.cellBytes.data());
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    // The shader stored the square root of each mean.
+    // The shader stored each mean encoded as sRGB.
     for (size_t c = 0; c < p.cellLight.size(); ++c) {
         const uint8_t* rgb = &p.cellBytes[c * 4];
-        const float r = rgb[0] / 255.0f, g = rgb[1] / 255.0f, b = rgb[2] / 255.0f;
-        p.cellLight[c] = {r * r, g * g, b * b};
+        p.cellLight[c] = flash::linearFromSrgb8(rgb[0], rgb[1], rgb[2]);
     }
 }
 

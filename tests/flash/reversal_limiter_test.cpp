@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,6 @@ namespace {
 
 constexpr int kFps = 60;
 constexpr int kWidth = 32, kHeight = 24;  // one-pixel cells; a quarter field is 21.3 pixels
-
-// The 8-bit sRGB value whose linear light is nearest `linear`.
-uint8_t srgb8Near(float linear) {
-    const auto& table = kSrgb8ToLinear;
-    const auto above = std::lower_bound(table.begin(), table.end(), linear);
-    if (above == table.begin()) return 0;
-    if (above == table.end()) return 255;
-    const auto below = above - 1;
-    return static_cast<uint8_t>((linear - *below <= *above - linear ? below : above) - table.begin());
-}
 
 LinearRgb linearOf(uint8_t r, uint8_t g, uint8_t b) { return linearFromSrgb8(r, g, b); }
 
@@ -42,7 +33,7 @@ struct LimitedRun {
     int flashesIn = 0, redFlashesIn = 0;    // the most in any one-second window, before the limiter
     int flashesOut = 0, redFlashesOut = 0;  // and after
     int heldFrames = 0;                     // frames on which any cell was held
-    bool outputEqualsInput = true;          // every cell, every frame
+    bool outputEqualsInput = true;          // every cell, every frame, as written in 8 bits
     std::vector<CellHold> lastHold;
 };
 
@@ -64,11 +55,13 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
         for (size_t c = 0; c < cells; ++c) {
             const LinearRgb& a = candidate[c];
             const LinearRgb& b = limiter.output()[c];
-            const uint8_t pixelIn[4] = {srgb8Near(a.r), srgb8Near(a.g), srgb8Near(a.b), 255};
-            const uint8_t pixelOut[4] = {srgb8Near(b.r), srgb8Near(b.g), srgb8Near(b.b), 255};
+            const uint8_t pixelIn[4] = {srgb8FromLinear(a.r), srgb8FromLinear(a.g), srgb8FromLinear(a.b), 255};
+            const uint8_t pixelOut[4] = {srgb8FromLinear(b.r), srgb8FromLinear(b.g), srgb8FromLinear(b.b), 255};
             std::copy(pixelIn, pixelIn + 4, &in[c * 4]);
             std::copy(pixelOut, pixelOut + 4, &out[c * 4]);
-            if (a.r != b.r || a.g != b.g || a.b != b.b || hold[c].held()) run.outputEqualsInput = false;
+            // Untouched: shown as drawn, as the pass writes it in 8 bits.
+            const LinearRgb written = onSrgb8Steps(a);
+            if (written.r != b.r || written.g != b.g || written.b != b.b || hold[c].held()) run.outputEqualsInput = false;
         }
         const FrameFlashes measuredIn = before.addFrame(in.data()), measuredOut = after.addFrame(out.data());
         run.flashesIn = std::max(run.flashesIn, measuredIn.flashes);
@@ -210,6 +203,36 @@ TEST(ReversalLimiterTest, AHeldRiseIsDimmedAndAHeldFallLiftedSoTheNewPictureStil
         // The shown light stays within the least change of the extreme it left.
         const float shown = relativeLuminance(heldColour(c.second, c.first, h));
         EXPECT_LT(std::abs(shown - relativeLuminance(c.first)), kLuminanceChange * kCaution);
+    }
+}
+
+TEST(ReversalLimiterTest, RandomCutsAndFlickerOfAnyColourComeOutAtThreeFlashesASecondAtMost) {
+    // Pictures like the show's at their worst: a cut to new random colours several times a second,
+    // reds and oranges among them, with a fine flicker over it, each case from its own seed. As
+    // drawn they fail; after the limiter neither count may be over three.
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<LinearRgb> base(static_cast<size_t>(kWidth * kHeight));
+        const auto paint = [&](int, std::vector<LinearRgb>* cells) {
+            if (unit(random) < 0.15f) {  // about nine cuts a second
+                const bool reddish = unit(random) < 0.5f;
+                for (LinearRgb& c : base) {
+                    const float light = unit(random);
+                    c = reddish ? LinearRgb{light, light * unit(random) * 0.4f, light * unit(random) * 0.2f}
+                                : LinearRgb{unit(random), unit(random), unit(random)};
+                }
+            }
+            for (size_t c = 0; c < cells->size(); ++c) {
+                const float flicker = 0.85f + 0.15f * unit(random);
+                (*cells)[c] = {base[c].r * flicker, base[c].g * flicker, base[c].b * flicker};
+            }
+        };
+        const LimitedRun run = runLimiter(4 * kFps, paint);
+        EXPECT_GT(std::max(run.flashesIn, run.redFlashesIn), 3) << "the case itself must fail";
+        EXPECT_LE(run.flashesOut, 3);
+        EXPECT_LE(run.redFlashesOut, 3);
     }
 }
 
