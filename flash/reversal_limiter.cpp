@@ -162,8 +162,9 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             ++result.heldCells;
             heldPixels += grid_.cellPixels[c];
         }
-        // The trackers follow what the analyser will see: the colour as the pass writes it.
-        output_[c] = onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c]));
+        // The trackers follow what the analyser will see: the colour as the pass writes it (a
+        // candidate read back from 8-bit pixels is on those steps already).
+        output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
         const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c]);
         for (int kind = 0; kind < kKinds; ++kind)
             if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);

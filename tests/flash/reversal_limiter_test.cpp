@@ -33,7 +33,7 @@ struct LimitedRun {
     int flashesIn = 0, redFlashesIn = 0;    // the most in any one-second window, before the limiter
     int flashesOut = 0, redFlashesOut = 0;  // and after
     int heldFrames = 0;                     // frames on which any cell was held
-    bool outputEqualsInput = true;          // every cell, every frame, as written in 8 bits
+    bool outputEqualsInput = true;          // every cell, every frame
     std::vector<CellHold> lastHold;
 };
 
@@ -50,6 +50,8 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
     LimitedRun run;
     for (int f = 0; f < frames; ++f) {
         paint(f, &candidate);
+        // As the pass reads the frame back: 8-bit sRGB.
+        for (LinearRgb& c : candidate) c = onSrgb8Steps(c);
         const LimiterFrame decided = limiter.limit(candidate.data(), hold.data(), f * 1000.0 / kFps);
         if (decided.heldCells) ++run.heldFrames;
         for (size_t c = 0; c < cells; ++c) {
@@ -59,9 +61,7 @@ LimitedRun runLimiter(int frames, const std::function<void(int frame, std::vecto
             const uint8_t pixelOut[4] = {srgb8FromLinear(b.r), srgb8FromLinear(b.g), srgb8FromLinear(b.b), 255};
             std::copy(pixelIn, pixelIn + 4, &in[c * 4]);
             std::copy(pixelOut, pixelOut + 4, &out[c * 4]);
-            // Untouched: shown as drawn, as the pass writes it in 8 bits.
-            const LinearRgb written = onSrgb8Steps(a);
-            if (written.r != b.r || written.g != b.g || written.b != b.b || hold[c].held()) run.outputEqualsInput = false;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || hold[c].held()) run.outputEqualsInput = false;
         }
         const FrameFlashes measuredIn = before.addFrame(in.data()), measuredOut = after.addFrame(out.data());
         run.flashesIn = std::max(run.flashesIn, measuredIn.flashes);
