@@ -5,6 +5,7 @@
 
 #include "app/gl_checks.h"
 #include "platform/crand.h"
+#include "render/gentle_pass.h"
 #include "render/post_passes.h"
 #include "render/render_targets.h"
 #include "scenes/scene_catalogue.h"
@@ -78,8 +79,13 @@ void finishFrame(int32_t order, int32_t row, int32_t nowMs) {
     // Only the next frame's scenes see this: every pass below disables blending.
     glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
     runPostPass(planPostPass(appState.postPassChoice, order, row, nowMs));
-    drawBandPass(bandPassTimes(nowMs));
-    checkGlAfter("pass", "band");
+    if (appState.gentle) {
+        drawGentleBandPass(bandPassTimes(nowMs), nowMs);
+        checkGlAfter("pass", "gentle");
+    } else {
+        drawBandPass(bandPassTimes(nowMs));
+        checkGlAfter("pass", "band");
+    }
 }
 
 DirectorFrame directFrame(int32_t order, int32_t row, int32_t nowMs) {

@@ -1,6 +1,9 @@
 // The setup dialog's Run and Quit handling.
 #include "app/setup_dialog.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace vesk {
 
 void applySetupOutcome(platform::SetupOutcome outcome, const platform::SetupControls& controls, AppState& state) {
@@ -13,7 +16,12 @@ void applySetupOutcome(platform::SetupOutcome outcome, const platform::SetupCont
     if (controls.res1080p) state.screenWidth = 1920, state.screenHeight = 1080;
     state.musicEnabled = true;
     state.fullscreen = controls.fullscreen;
+    state.gentle = gentleChosen(controls, std::getenv("VESK_GENTLE"));
     state.runRequested = true;
+}
+
+bool gentleChosen(const platform::SetupControls& controls, const char* gentleVariable) {
+    return controls.gentle || (gentleVariable && std::strcmp(gentleVariable, "1") == 0);
 }
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "app/loading_sequence.h"
 #include "app/startup_seeds.h"
 #include "music/embedded_module.h"
+#include "render/gentle_pass.h"
 #include "state/app_state.h"
 
 namespace vesk {
@@ -18,6 +19,12 @@ bool startUpShow(const StartupRequest& request, std::string* failure) {
     }
     drawStartupSeeds(appState, request.seedSeconds);
     runLoadingSequence();
+    // Asked for and not possible, the gentle way does not quietly become the flashing one.
+    std::string reason;
+    if (appState.gentle && !prepareGentlePass(&reason)) {
+        *failure = "the gentle pass cannot be set up: " + reason;
+        return false;
+    }
     return true;
 }
 

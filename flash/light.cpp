@@ -2,6 +2,7 @@
 
 #include "flash/flash_thresholds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,6 +21,12 @@ std::array<float, 256> makeLinearTable() {
 }  // namespace
 
 const std::array<float, 256> kSrgb8ToLinear = makeLinearTable();
+
+uint8_t srgb8FromLinear(float linear) {
+    const double c = std::clamp(static_cast<double>(linear), 0.0, 1.0);
+    const double encoded = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+    return static_cast<uint8_t>(std::lround(encoded * 255.0));
+}
 
 float redMeasure(const LinearRgb& c) {
     const float excess = c.r - c.g - c.b;

@@ -22,6 +22,15 @@ inline LinearRgb linearFromSrgb8(uint8_t r, uint8_t g, uint8_t b) {
     return {kSrgb8ToLinear[r], kSrgb8ToLinear[g], kSrgb8ToLinear[b]};
 }
 
+// The 8-bit sRGB value a linear component 0..1 is written as: encoded, then rounded to nearest, as
+// a GL pass writing it to an 8-bit target does.
+uint8_t srgb8FromLinear(float linear);
+
+// A colour as it comes back after being written in 8 bits: each component on the 256 steps.
+inline LinearRgb onSrgb8Steps(const LinearRgb& c) {
+    return linearFromSrgb8(srgb8FromLinear(c.r), srgb8FromLinear(c.g), srgb8FromLinear(c.b));
+}
+
 // 0.2126 R + 0.7152 G + 0.0722 B of linear components.
 inline float relativeLuminance(const LinearRgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 

@@ -61,8 +61,11 @@ public:
     const CellTrack& track(size_t cell) const { return tracks_[cell]; }
 
     // The cell's signal this frame; returns TrackerEvent bits.
-    uint8_t update(size_t cell, float value, uint8_t tag) {
-        CellTrack& t = tracks_[cell];
+    uint8_t update(size_t cell, float value, uint8_t tag) { return step(tracks_[cell], value, tag); }
+
+    // One cell's track taken on by one frame: what update does, on a track kept elsewhere (so a
+    // copy can try out a value before it is shown).
+    static uint8_t step(CellTrack& t, float value, uint8_t tag) {
         if (!(t.flags & CellTrack::kStarted)) {
             t = CellTrack{value, value, 0, tag, tag, CellTrack::kStarted};
             return kNoEvent;

@@ -19,6 +19,10 @@ struct SetupControls {
     bool res1280x1024 = false;
     bool res1080p = false;
     bool fullscreen = false;
+    // "Gentle": the gentle way to watch (no large area flashing more than three times a second).
+    // The Linux dialog's box below the others; the page's box on its start screen; the Windows
+    // dialog has none (VESK_GENTLE=1 serves there).
+    bool gentle = false;
 };
 
 enum class SetupOutcome {

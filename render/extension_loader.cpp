@@ -116,15 +116,19 @@ void handleFramebufferStatus(GLenum status) {
 }
 
 GLuint createRenderTexture(int width, int height) {
+    // Internal format given as the component count 4; no mipmaps, hence the plain linear filters.
+    return createClampedTexture(width, height, GL_LINEAR, 4, GL_RGB, GL_FLOAT);
+}
+
+GLuint createClampedTexture(int width, int height, GLint filter, GLint internalFormat, GLenum format, GLenum type) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    // Internal format given as the component count 4; no mipmaps, hence the plain linear filters.
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
     return texture;
 }
 

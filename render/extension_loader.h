@@ -30,5 +30,8 @@ void handleFramebufferStatus(GLenum status);
 
 // A texture of width x height (4 components, linear filters, clamped), left bound.
 GLuint createRenderTexture(int width, int height);
+// A texture of width x height with no mipmaps, `filter` both ways, clamped, its contents undefined;
+// left bound.
+GLuint createClampedTexture(int width, int height, GLint filter, GLint internalFormat, GLenum format, GLenum type);
 
 }  // namespace vesk

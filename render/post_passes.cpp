@@ -20,19 +20,7 @@ void setInt(GLhandleARB program, const char* name, int value) {
 }
 
 // Covers the whole viewport whatever the target's size, inside beginScreenOrtho(screen size).
-void drawFullScreenQuad() {
-    const int w = appState.screenWidth, h = appState.screenHeight;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(0, 0);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(w, 0);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(w, h);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(0, h);
-    glEnd();
-}
+void drawFullScreenQuad() { drawScreenQuad(appState.screenWidth, appState.screenHeight); }
 
 // The opening every shader pass shares, once its target is bound: flat over the screen size,
 // no blending or depth test, 2D texturing on, white.
@@ -71,6 +59,19 @@ void endShaderPass() {
 }
 
 }  // namespace
+
+void drawScreenQuad(int width, int height) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(width, 0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(width, height);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, height);
+    glEnd();
+}
 
 void drawDisplacePass(GLuint texture, float amount, float alpha) {
     const GLExtensions& ext = appState.glExt;
@@ -140,9 +141,13 @@ void drawCopyPass(GLuint texture) {
 }
 
 void drawBandPass(int times) {
+    unbindFBO();  // the window, screen viewport
+    drawBandInto(times);
+}
+
+void drawBandInto(int times) {
     const GLExtensions& ext = appState.glExt;
     const GLhandleARB program = appState.bandProgram->program;
-    unbindFBO();  // the window, screen viewport
     beginFlatPass();
     ext.glUseProgramObjectARB(program);
     setInt(program, "times", times);

@@ -17,5 +17,11 @@ void drawWavePass(float xfreq, float yfreq, float xphase, float yphase, float xa
 void drawCopyPass(GLuint texture);
 // postTexture onto the window through the banding program. Ends with the depth test on.
 void drawBandPass(int times);
+// The same into whatever is bound, with a viewport of the screen's size (the gentle pass's target).
+void drawBandInto(int times);
+
+// GL_QUADS with texture coordinates (0, 0) to (1, 1) at the integer corners (0, 0) to (width,
+// height): the whole viewport inside beginScreenOrtho(width, height).
+void drawScreenQuad(int width, int height);
 
 }  // namespace vesk

@@ -12,6 +12,9 @@ extern const char coordinateSourceB[];  // vertex: position, then coord
 extern const char displaceSource[];
 extern const char waveSource[];
 extern const char bandSource[];
+// The gentle pass's two (render/gentle_pass.h), built only when it is on.
+extern const char gentleCellsSource[];
+extern const char gentleBlendSource[];
 
 struct ShaderProgram {
     GLhandleARB vertexShader;

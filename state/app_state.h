@@ -16,6 +16,7 @@ struct ShaderProgram;
 struct Texture;
 struct TextureSet;
 struct LayerSet;
+struct GentlePass;
 
 struct AppState {
     // Settings, written by the setup dialog.
@@ -25,6 +26,9 @@ struct AppState {
     int32_t fsaaSamples = 0;   // the dialog offers no choice, so it stays 0
     bool runRequested = false;
     bool musicEnabled = true;  // Run sets it true again; nothing sets it false
+    // The gentle way to watch (the dialog's "Gentle", VESK_GENTLE=1, vesk-capture --gentle): the
+    // gentle pass after the band pass keeps large areas from flashing. Off: the show as ever.
+    bool gentle = false;
 
     // Platform and rendering objects.
     platform::GLWindow window;
@@ -34,6 +38,7 @@ struct AppState {
     ShaderProgram* displaceProgram = nullptr;
     ShaderProgram* waveProgram = nullptr;
     ShaderProgram* bandProgram = nullptr;
+    GentlePass* gentlePass = nullptr;  // made only when gentle is on
     FrameClock frameClock;
 
     // Content.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# release.sh [--no-video] [--dist DIR] [--work DIR] [--seed N]: builds the release files of the
-# committed HEAD into dist/ (or DIR):
+# release.sh [--no-video] [--gentle] [--dist DIR] [--work DIR] [--seed N]: builds the release files
+# of the committed HEAD into dist/ (or DIR):
 #   vesk-VERSION-windows-x64.zip      vesk.exe and README.txt
 #   vesk-VERSION-linux-x86_64.tar.gz  vesk, vesk-capture, xmrender, texview and README.txt
 #   vesk-VERSION-capture-1080p.mp4    the whole show at 1920x1080 and 60 fps, its seed in its metadata
 #                                     (many minutes; --no-video leaves it out)
+#   vesk-VERSION-capture-1080p-gentle.mp4
+#                                     with --gentle, the same show the gentle way (vesk-capture
+#                                     --gentle: no large area flashing more than three times a
+#                                     second), beside the show as it is
 #   vesk-VERSION-web.zip              the web page
 #   SHA256SUMS                        over all of them
 # VERSION is `git describe` over the vN.N tags, or the short commit when there is no such tag.
@@ -16,13 +20,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$root/dist
 work=$root/build-release
 video=yes
+gentle=no
 seed=1
 jobs=${JOBS:-$(nproc)}
 
-usage() { echo "usage: tools/release.sh [--no-video] [--dist DIR] [--work DIR] [--seed N]" >&2; exit 2; }
+usage() { echo "usage: tools/release.sh [--no-video] [--gentle] [--dist DIR] [--work DIR] [--seed N]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     case $1 in
         --no-video) video=no ;;
+        --gentle) gentle=yes ;;
         --dist) [ $# -ge 2 ] || usage; dist=$2; shift ;;
         --work) [ $# -ge 2 ] || usage; work=$2; shift ;;
         --seed) [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]] || usage; seed=$2; shift ;;
@@ -113,7 +119,8 @@ windows_zip=vesk-$version-windows-x64.zip
 linux_tar=vesk-$version-linux-x86_64.tar.gz
 web_zip=vesk-$version-web.zip
 mp4=vesk-$version-capture-1080p.mp4
-rm -f "$dist/$windows_zip" "$dist/$linux_tar" "$dist/$web_zip" "$dist/$mp4" "$dist/SHA256SUMS"
+gentle_mp4=vesk-$version-capture-1080p-gentle.mp4
+rm -f "$dist/$windows_zip" "$dist/$linux_tar" "$dist/$web_zip" "$dist/$mp4" "$dist/$gentle_mp4" "$dist/SHA256SUMS"
 
 # stamp_files FOLDER: every file gets the commit's time, so packing the same build gives the same bytes.
 stamp_files() { find "$1" -exec touch -h -d "@$stamp" {} +; }
@@ -147,19 +154,28 @@ zip_folder "$web_zip"
 # The show's folded colours are all fine detail: at the capture's own quality alone its video runs
 # at about 200 megabits a second (3 GB), so the release's is held at 20 (about 300 MB).
 video_mbps=20
+# capture_video FILE TITLE [OPTION]: the whole show into dist/FILE, with vesk-capture's OPTION.
+capture_video() {
+    local raw=$work/capture.mp4 options="--seed $seed --size 1920x1080 --fps 60${3:+ $3}"
+    # shellcheck disable=SC2086  # the options are words
+    "$linux_bin/vesk-capture" $options --mp4 "$raw" --mp4-max-mbps $video_mbps
+    ffmpeg -v error -y -i "$raw" -map 0 -c copy -movflags +faststart \
+        -metadata title="Vesk $version, $2 (seed $seed)" \
+        -metadata comment="vesk-capture $options --mp4 --mp4-max-mbps $video_mbps; seed $seed; commit $commit" \
+        "$dist/$1"
+    rm -f "$raw"
+}
 if [ $video = yes ]; then
     say "capturing the whole show at 1920x1080 and 60 fps, seed $seed (many minutes)"
-    raw=$work/capture.mp4
-    "$linux_bin/vesk-capture" --seed "$seed" --size 1920x1080 --fps 60 --mp4 "$raw" --mp4-max-mbps $video_mbps
-    ffmpeg -v error -y -i "$raw" -map 0 -c copy -movflags +faststart \
-        -metadata title="Vesk $version, the whole show (seed $seed)" \
-        -metadata comment="vesk-capture --seed $seed --size 1920x1080 --fps 60 --mp4 --mp4-max-mbps $video_mbps; seed $seed; commit $commit" \
-        "$dist/$mp4"
-    rm -f "$raw"
+    capture_video "$mp4" "the whole show"
+    if [ $gentle = yes ]; then
+        say "capturing the whole show the gentle way, seed $seed (many minutes more)"
+        capture_video "$gentle_mp4" "the whole show, the gentle way" --gentle
+    fi
 else
     say "--no-video: no capture of the show in this release"
 fi
 
-(cd "$dist" && sha256sum -- $(ls "$windows_zip" "$linux_tar" "$web_zip" "$mp4" 2>/dev/null) >SHA256SUMS)
+(cd "$dist" && sha256sum -- $(ls "$windows_zip" "$linux_tar" "$web_zip" "$mp4" "$gentle_mp4" 2>/dev/null) >SHA256SUMS)
 say "done: $dist"
 (cd "$dist" && cat SHA256SUMS) >&2

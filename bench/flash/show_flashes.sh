@@ -8,7 +8,8 @@
 #   bench/flash/show_flashes.sh OUT [SEEDS...]
 #
 # SEEDS default to 1 to 20. Environment: SIZE (256x192: the 10-degree field scales with the
-# picture), FPS (60), VESK_CAPTURE (build/bin/vesk-capture).
+# picture), FPS (60), VESK_CAPTURE (build/bin/vesk-capture), GENTLE (1: the shows with the gentle
+# pass, vesk-capture --gentle; give them an OUT of their own).
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: bench/flash/show_flashes.sh OUT [SEEDS...]" >&2; exit 2; }
 out=$1
@@ -18,13 +19,15 @@ seeds=("$@")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 capture=${VESK_CAPTURE:-$root/build/bin/vesk-capture}
 SIZE=${SIZE:-256x192} FPS=${FPS:-60}
+gentle=()
+[ "${GENTLE:-}" = 1 ] && gentle=(--gentle)
 mkdir -p "$out"
 
 printf "%-12s %8s %8s %8s %10s %10s\n" seed seconds failing red_fail worst worst_red
 for seed in "${seeds[@]}"; do
     report=$out/seed_$seed.csv
     if [ ! -s "$report" ]; then
-        "$capture" --seed "$seed" --size "$SIZE" --fps "$FPS" --flash-report "$report.part" \
+        "$capture" --seed "$seed" --size "$SIZE" --fps "$FPS" "${gentle[@]}" --flash-report "$report.part" \
             --log "$out/seed_$seed.log.csv" >/dev/null 2>"$out/seed_$seed.err"
         mv "$report.part" "$report"
     fi

@@ -1,6 +1,8 @@
 // The setup dialog on Linux: Dear ImGui over SDL2 and OpenGL 2, laid out from the dialog template.
 // Template positions are in dialog units; the template's font at 96 DPI makes one horizontal unit
-// 1.5 px and one vertical unit 1.625 px, so the 138 x 70 unit client area is 207 x 114 px.
+// 1.5 px and one vertical unit 1.625 px, so the 138 x 70 unit client area is 207 x 114 px. Below
+// the template's controls, which keep their places, one more: the "Gentle" check box, for which
+// the client area grows by 12 units (20 px) to 134 px.
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
@@ -21,7 +23,7 @@ struct UnitRect {
 };
 
 // The template's controls.
-constexpr int kClientWidthUnits = 138, kClientHeightUnits = 70;
+constexpr int kClientWidthUnits = 138, kClientHeightUnits = 82;
 constexpr UnitRect kResolutionGroup{6, 7, 65, 51};
 constexpr UnitRect kFullscreenBox{74, 12, 48, 10};
 constexpr UnitRect kRadio1024x768{13, 19, 47, 10};
@@ -29,6 +31,8 @@ constexpr UnitRect kRadio1280x1024{12, 32, 51, 10};
 constexpr UnitRect kRadio1080p{12, 45, 36, 10};
 constexpr UnitRect kRunButton{73, 25, 52, 15};
 constexpr UnitRect kQuitButton{73, 43, 51, 15};
+// Ours, not the template's: under the "Resolution" box, in line with its buttons.
+constexpr UnitRect kGentleBox{12, 65, 48, 10};
 
 ImVec2 toPixels(int x, int y) { return ImVec2(x * kPxPerUnitX, y * kPxPerUnitY); }
 ImVec2 origin(const UnitRect& r) { return toPixels(r.x, r.y); }
@@ -60,7 +64,7 @@ void drawGroupBox(const UnitRect& r, const char* label) {
 enum class DialogEvent { None, Run, Quit };
 
 // One frame of the dialog; `resolution` is the checked radio button (0, 1, 2).
-DialogEvent drawDialog(int* resolution, bool* fullscreen) {
+DialogEvent drawDialog(int* resolution, bool* fullscreen, bool* gentle) {
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
@@ -79,6 +83,8 @@ DialogEvent drawDialog(int* resolution, bool* fullscreen) {
 
     placeAt(kFullscreenBox);
     ImGui::Checkbox("Fullscreen", fullscreen);
+    placeAt(kGentleBox);
+    ImGui::Checkbox("Gentle", gentle);
 
     ImGui::SetCursorPos(origin(kRunButton));
     if (ImGui::Button("Run", extent(kRunButton))) event = DialogEvent::Run;
@@ -125,9 +131,9 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL2_Init();
 
-    // The template's initial state: "1024x768" checked, "Fullscreen" unchecked.
+    // The template's initial state: "1024x768" checked, "Fullscreen" unchecked; "Gentle" unchecked.
     int resolution = 0;
-    bool fullscreen = false;
+    bool fullscreen = false, gentle = false;
     SetupOutcome outcome = SetupOutcome::Quit;
     bool open = true;
     bool firstFrame = true;
@@ -154,7 +160,7 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
         ImGui_ImplOpenGL2_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        DialogEvent clicked = drawDialog(&resolution, &fullscreen);
+        DialogEvent clicked = drawDialog(&resolution, &fullscreen, &gentle);
         ImGui::Render();
         glViewport(0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
         glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
@@ -167,6 +173,7 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
             controls->res1280x1024 = resolution == 1;
             controls->res1080p = resolution == 2;
             controls->fullscreen = fullscreen;
+            controls->gentle = gentle;
             outcome = SetupOutcome::Run;
             open = false;
         } else if (clicked == DialogEvent::Quit) {

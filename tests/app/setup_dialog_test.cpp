@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vesk {
 namespace {
 
@@ -46,6 +48,41 @@ TEST(SetupDialog, QuitCloseAndNotShownLeaveRunUnrequested) {
         EXPECT_EQ(state.screenWidth, 0);
         EXPECT_FALSE(state.fullscreen);
     }
+}
+
+TEST(SetupDialog, GentleIsTheBoxOrVeskGentleEqualToOne) {
+    struct Case {
+        bool box;
+        const char* variable;  // VESK_GENTLE, null when unset
+        bool gentle;
+    };
+    const Case cases[] = {
+        {false, nullptr, false}, {true, nullptr, true}, {false, "1", true},  {true, "1", true},
+        {false, "0", false},     {false, "", false},    {false, "yes", false}, {false, "11", false},
+    };
+    for (const Case& c : cases) {
+        SetupControls controls{true, false, false, false, c.box};
+        EXPECT_EQ(gentleChosen(controls, c.variable), c.gentle)
+            << "box " << c.box << ", VESK_GENTLE " << (c.variable ? c.variable : "(unset)");
+    }
+}
+
+TEST(SetupDialog, RunCarriesTheGentleChoiceAndTheEnvironmentIntoAppState) {
+    for (const bool box : {false, true}) {
+        for (const char* variable : {static_cast<const char*>(nullptr), "1"}) {
+            if (variable)
+                setenv("VESK_GENTLE", variable, 1);
+            else
+                unsetenv("VESK_GENTLE");
+            AppState state;
+            applySetupOutcome(SetupOutcome::Run, SetupControls{true, false, false, false, box}, state);
+            EXPECT_EQ(state.gentle, box || variable != nullptr) << "box " << box;
+        }
+    }
+    unsetenv("VESK_GENTLE");
+    AppState quit;
+    applySetupOutcome(SetupOutcome::Quit, SetupControls{true, false, false, false, true}, quit);
+    EXPECT_FALSE(quit.gentle) << "only Run applies the choices";
 }
 
 TEST(SetupDialog, NoButtonChosenKeepsTheEarlierSize) {

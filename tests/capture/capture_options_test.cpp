@@ -70,20 +70,27 @@ TEST(CaptureOptions, DefaultsAndEveryOption) {
     EXPECT_FLOAT_EQ(o.progressTo, 0.3f);
 }
 
-TEST(CaptureOptions, CheckAndResidentAreSwitchesOfBothModes) {
+TEST(CaptureOptions, CheckResidentAndGentleAreSwitchesOfBothModes) {
     CaptureOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--out", "d"}, &o, &error)) << error;
     EXPECT_FALSE(o.check);
     EXPECT_FALSE(o.resident);
+    EXPECT_FALSE(o.gentle);
     // A switch takes no value: the option after it is read as an option.
     ASSERT_TRUE(parse({"--check", "--seed", "4294967296", "--resident", "--out", "d"}, &o, &error)) << error;
     EXPECT_TRUE(o.check);
     EXPECT_TRUE(o.resident);
+    EXPECT_FALSE(o.gentle);
     EXPECT_EQ(o.seed, 4294967296);
-    ASSERT_TRUE(parse({"--scene", "fluid", "--out", "d", "--check"}, &o, &error)) << error;
+    ASSERT_TRUE(parse({"--gentle", "--seed", "7", "--flash-report", "r.csv"}, &o, &error)) << error;
+    EXPECT_TRUE(o.gentle);
+    EXPECT_FALSE(o.check);
+    EXPECT_EQ(o.seed, 7);
+    ASSERT_TRUE(parse({"--scene", "fluid", "--out", "d", "--check", "--gentle"}, &o, &error)) << error;
     EXPECT_TRUE(o.lab());
     EXPECT_TRUE(o.check);
+    EXPECT_TRUE(o.gentle);
     EXPECT_FALSE(o.resident);
     // The largest second a signed 64-bit clock gives is a seed like any other.
     ASSERT_TRUE(parse({"--seed", "9223372036854775807", "--out", "d"}, &o, &error)) << error;

@@ -80,6 +80,49 @@ TEST(FlashReportRun, AloneOrBesideTheFramesTheReportIsTheAnalysersOfTheFramesWri
     EXPECT_GT(flashes, 0) << "the opening flashes, so the comparison above compares flashes";
 }
 
+// The number of report lines with `fail` 1.
+int failingSeconds(const std::string& report) {
+    std::istringstream lines(report);
+    std::string line;
+    int failing = 0;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) failing += line.size() >= 2 && line.compare(line.size() - 2, 2, ",1") == 0;
+    return failing;
+}
+
+TEST(FlashReportRun, GentleChangesOnlyThePicturesAndNoSecondFailsWhereTheShowFails) {
+    // Four seconds of seed 3 at 30 frames a second: as drawn, most of its seconds fail.
+    const std::vector<std::string> show{"--seed", "3", "--seconds", "4", "--size", "128x96", "--fps", "30"};
+    TempDir dir;
+    const auto run = [&](const char* name, bool gentle) {
+        std::vector<std::string> args = show;
+        args.insert(args.end(), {"--out", (dir.path / name).string(), "--log", (dir.path / name / "log.csv").string(),
+                                 "--flash-report", (dir.path / name / "report.csv").string()});
+        if (gentle) args.push_back("--gentle");
+        return capture(args);
+    };
+    const test::ProgramRun plain = run("plain", false), again = run("again", false), gentle = run("gentle", true);
+    ASSERT_EQ(plain.exitStatus, 0) << plain.output;
+    ASSERT_EQ(again.exitStatus, 0) << again.output;
+    ASSERT_EQ(gentle.exitStatus, 0) << gentle.output;
+
+    const fs::path p = dir.path / "plain", a = dir.path / "again", g = dir.path / "gentle";
+    EXPECT_EQ(readText(p / "log.csv"), readText(g / "log.csv")) << "the same show, decision for decision";
+    EXPECT_EQ(readText(p / "audio.wav"), readText(g / "audio.wav"));
+    int changed = 0, plainChanged = 0;
+    for (int f = 0; f < 120; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", f);
+        ASSERT_TRUE(fs::exists(g / name)) << name;
+        changed += readText(p / name) != readText(g / name);
+        plainChanged += readText(p / name) != readText(a / name);
+    }
+    EXPECT_EQ(plainChanged, 0) << "without --gentle the frames are the show's own, every time";
+    EXPECT_GT(changed, 30) << "with it, the pictures change where the show flashes";
+    EXPECT_GE(failingSeconds(readText(p / "report.csv")), 2) << readText(p / "report.csv");
+    EXPECT_EQ(failingSeconds(readText(g / "report.csv")), 0) << readText(g / "report.csv");
+}
+
 TEST(FlashReportRun, AReportThatCannotBeWrittenStopsTheCaptureBeforeTheShow) {
     std::vector<std::string> args = kOpening;
     args.insert(args.end(), {"--flash-report", "/nonexistent-dir/report.csv"});

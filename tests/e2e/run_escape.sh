@@ -7,14 +7,15 @@ start_app SDL_AUDIODRIVER=dummy VESK_TRACE_POSITION=1
 
 dialog=$(wait_window '^ Vesk$' 60) || fail "no setup dialog"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
-[ "$WIDTH" = 207 ] && [ "$HEIGHT" = 114 ] || fail "dialog is ${WIDTH}x${HEIGHT}, not 207x114"
+# The template's 207 x 114 and, below it, the row of the "Gentle" box.
+[ "$WIDTH" = 207 ] && [ "$HEIGHT" = 133 ] || fail "dialog is ${WIDTH}x${HEIGHT}, not 207x133"
 # The dialog's first frame comes a moment after its window is mapped (later on a busy machine).
 for _ in $(seq 120); do
     screenshot "$WORK/dialog.png"
-    [ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 114)" -gt 4 ] && break
+    [ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 133)" -gt 4 ] && break
     sleep 0.5
 done
-[ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 114)" -gt 4 ] || fail "the dialog draws nothing"
+[ "$(distinct_colours "$WORK/dialog.png" "$X" "$Y" 207 133)" -gt 4 ] || fail "the dialog draws nothing"
 
 press_run "$dialog"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768"

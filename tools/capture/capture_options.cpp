@@ -46,12 +46,13 @@ bool parseSeeds(const char* text, std::optional<int32_t> (&seeds)[3]) {
 }  // namespace
 
 const char* captureUsage() {
-    return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE]\n"
+    return "usage: vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] [--gentle]\n"
            "                    (--out DIR | --mp4 FILE [--mp4-max-mbps N]) [--flash-report FILE]\n"
            "       vesk-capture [--seed N] [--size WxH] [--fps F] [--seconds S] [--log FILE] --flash-report FILE\n"
            "       vesk-capture --scene NAME [--frames N] [--fps F] [--progress A[:B]] [--order O] [--row R]\n"
            "                    [--order-seeds A,B,C] [--run-seeds A,B,C] [--rand-seed N] [--scene-rand-seed N]\n"
            "                    [--stage scene|final] [--background white|black] [--bound-texture S:I] [--size WxH]\n"
+           "                    [--gentle (with --stage final)]\n"
            "                    --out DIR\n";
 }
 
@@ -65,9 +66,9 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions* opti
             return false;
         };
         if (arg.rfind("--", 0) != 0) return bad("unexpected argument");
-        // The two switches, which take no value.
-        if (arg == "--check" || arg == "--resident") {
-            (arg == "--check" ? o.check : o.resident) = true;
+        // The switches, which take no value.
+        if (arg == "--check" || arg == "--resident" || arg == "--gentle") {
+            (arg == "--check" ? o.check : arg == "--resident" ? o.resident : o.gentle) = true;
             continue;
         }
         if (i + 1 >= argc) return bad("needs a value");

@@ -20,6 +20,9 @@ struct CaptureOptions {
     std::string outDir;  // --out: PNG frames (and audio.wav in the show)
     bool check = false;     // --check: the checking mode (GL errors, non-finite values, the heard position)
     bool resident = false;  // --resident: the resident size after loading and at the end, on stderr
+    // --gentle: the gentle pass after the band pass (render/gentle_pass.h); in the lab it shows in
+    // the final stage.
+    bool gentle = false;
 
     // The show.
     std::optional<double> seconds;  // stop after this long; default: where the show ends

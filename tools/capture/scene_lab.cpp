@@ -65,7 +65,12 @@ int runSceneLab(const CaptureOptions& options) {
     }
 
     appState.checksOn = options.check;
-    startUpShow({options.seed, false}, &error);  // without the song nothing can fail
+    appState.gentle = options.gentle;
+    // Without the song only the gentle pass can fail.
+    if (!startUpShow({options.seed, false}, &error)) {
+        std::fprintf(stderr, "vesk-capture: %s\n", error.c_str());
+        return 1;
+    }
     int32_t* orderSeeds[3] = {&appState.orderSeed1, &appState.orderSeed2, &appState.orderSeed3};
     int32_t* runSeeds[3] = {&appState.runSeed1, &appState.runSeed2, &appState.runSeed3};
     for (int i = 0; i < 3; ++i) {

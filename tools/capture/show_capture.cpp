@@ -86,6 +86,7 @@ int runShowCapture(const CaptureOptions& options) {
     if (!openOffscreenGL(options.width, options.height, &error)) return fail("vesk-capture: " + error);
 
     appState.checksOn = options.check;
+    appState.gentle = options.gentle;
     if (!startUpShow({options.seed, true}, &error)) return fail("vesk-capture: " + error);
     if (options.resident) reportResident("after loading");
     DrivenShowRequest request;

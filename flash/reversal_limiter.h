@@ -1,0 +1,133 @@
+// The gentle pass's decisions, on numbers: each frame, every cell's light as the show drew it in,
+// and out how each cell is to be shown, so that no large area reverses its light more than three
+// times in any second.
+//
+// The limiter follows the light of what was shown (its own output), cell by cell, with the flash
+// analyser's peak-and-trough tracker (reversal_tracker.h), luminance and red alike, and remembers
+// when each cell's last transitions counted. A cell that has used its budget of counted transitions
+// within the last second may not make another. Its new colour is then blended, in linear light, as
+// little as will do toward one of three: white (the cell stays light, the new picture shows washed
+// out), black (it stays dark, the new picture shows dimmed) or the previous output (it keeps what
+// it showed); the least blend of the three that counts no transition is found by bisection. The
+// first two keep the new picture's shapes in view; the third always works. It may still brighten
+// further on a rise, darken further on a fall and change colour at the same light.
+//
+// Small areas are left alone, as the thresholds leave them: while the cells over their budget in
+// the last second cover less than a share of the flashing area (a quarter of the 10-degree field),
+// none is held. The blend is of linear light, so a cell's mean output is exactly the blend of its
+// means; the pass that draws it blends every pixel of the cell by the cell's one blend.
+//
+// The limiter's trackers are the analyser's own, with its rules, so that they count the same
+// transitions on the same frames (a transition the analyser would count a frame later than an
+// early-warning tracker would slip past the budget's second). A blend is tested against stricter
+// rules instead (kCaution of each least change, a little above the darker-state limit, any red
+// change whether saturated or not), so that what the 8-bit pixels finally show stays clear of
+// counting by a margin.
+#pragma once
+
+#include "flash/cell_grid.h"
+#include "flash/flash_thresholds.h"
+#include "flash/light.h"
+#include "flash/reversal_tracker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vesk::flash {
+
+// The share of each least change that a blend of a held cell must stay under.
+constexpr float kCaution = 0.8f;
+
+struct CautiousLuminanceRule {
+    static bool moved(float change) { return change >= kLuminanceChange * kCaution; }
+    static bool counts(float from, uint8_t, float to, uint8_t) {
+        return std::min(from, to) < kDarkerStateBelow + (1.0f - kCaution) * kLuminanceChange;
+    }
+};
+
+// Every large enough change of the red measure counts, saturated red at an end or not: a blend
+// toward white or black changes how saturated the cell is, and must not come near counting either way.
+struct CautiousRedRule {
+    static bool moved(float change) { return change > kRedChangeAbove * kCaution; }
+    static bool counts(float, uint8_t, float, uint8_t) { return true; }
+};
+
+struct ReversalLimiterSetup {
+    CellGrid grid;            // the cells, with each one's area
+    double windowMs = 1000;   // the rolling second
+    // Counted transitions a cell may make within any second: two a flash.
+    int transitionsPerSecond = 2 * kMostFlashesPerSecond;
+    // The area of cells over their budget that is let be, as a share of flashingAreaPixels.
+    double smallAreaShare = 0.5;
+};
+
+// What one frame decided, for logs and benchmarks.
+struct LimiterFrame {
+    uint32_t heldCells = 0;  // cells given a hold above zero
+    double heldShare = 0;    // their share of the picture, 0..1
+};
+
+// How one cell is shown, as shares of 0..255 (at most one of them above zero): the new colour
+// blended toward white, toward black, or toward the previous output. All zero: as drawn. Four bytes,
+// as the pass uploads them (one RGBA texel a cell).
+struct CellHold {
+    uint8_t towardWhite = 0, towardBlack = 0, towardPrevious = 0, unused = 0;
+    bool held() const { return towardWhite || towardBlack || towardPrevious; }
+};
+static_assert(sizeof(CellHold) == 4, "one RGBA texel");
+
+// The colour a cell shows: `drawn` blended as `hold` says, `previous` being its last output.
+LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const CellHold& hold);
+
+class ReversalLimiter {
+public:
+    explicit ReversalLimiter(const ReversalLimiterSetup& setup);
+
+    // One frame, shown at `timeMs` (rising from frame to frame). `candidate`: each cell's mean
+    // linear colour of the frame as drawn (cellCount of them, rows in the grid's order), as read
+    // back from 8-bit sRGB (for a cell of one pixel, on its 256 steps); `hold`:
+    // receives how each cell is to be shown. The first frame is shown as it is.
+    LimiterFrame limit(const LinearRgb* candidate, CellHold* hold, double timeMs);
+
+    // Each cell's mean linear colour as shown after the last frame: heldColour of the candidate,
+    // the previous output and the hold given.
+    const std::vector<LinearRgb>& output() const { return output_; }
+    const CellGrid& grid() const { return grid_; }
+
+private:
+    enum Kind { kLuminance, kRed, kKinds };
+
+    // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
+    struct CountedTimes {
+        std::vector<double> timesMs;  // cells x slots, oldest overwritten first
+        std::vector<uint8_t> next;    // per cell: the slot written next, which holds the oldest
+    };
+
+    bool withinWindow(double timeMs) const;
+    bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
+    bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
+    void record(Kind kind, size_t cell);
+    // One frame of both trackers of a cell, by the analyser's rules (Exact) or the stricter ones:
+    // the kinds (bits) whose transition counted.
+    template <bool Exact>
+    static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown);
+    // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
+    template <bool Exact>
+    uint8_t countsAt(size_t cell, const LinearRgb& shown) const;
+    float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited) const;
+    CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;
+
+    CellGrid grid_;
+    double windowMs_;
+    int slots_;
+    double allowancePixels_;
+    double nowMs_ = 0;
+    std::vector<LinearRgb> output_;
+    std::vector<CellTrack> tracks_[kKinds];
+    CountedTimes counted_[kKinds];
+    std::vector<uint8_t> wants_;  // per cell this frame: the kinds whose budget the new frame would overrun
+    std::vector<uint8_t> full_;   // ...and the kinds whose budget is full
+};
+
+}  // namespace vesk::flash
