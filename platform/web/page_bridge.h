@@ -21,8 +21,8 @@
 namespace vesk::platform::web {
 
 // Waits, with the wasm stack put aside, until the viewer answers the choices: 0 for Quit, 1..3 for
-// the resolution of Run (1024x768, 1280x1024, 1080p) plus 4 for "Fullscreen", -1 when the choices
-// cannot be shown.
+// the resolution of Run (1024x768, 1280x1024, 1080p) plus 4 for "Fullscreen" and 8 for "Gentle",
+// -1 when the choices cannot be shown.
 int waitForChoice();
 // Waits, with the wasm stack put aside, for the browser's next animation frame.
 void waitForNextFrame();

@@ -1,4 +1,4 @@
-// The setup dialog in the browser: the page's form (three resolutions, "Fullscreen", Run, Quit),
+// The setup dialog in the browser: the page's form (three resolutions, "Fullscreen", "Gentle", Run, Quit),
 // answered through the page bridge with one code (page_bridge.h).
 #include "page_bridge.h"
 #include "platform/platform.h"
@@ -14,6 +14,7 @@ SetupOutcome runSetupDialog(SetupControls* controls) {
     controls->res1280x1024 = resolution == 2;
     controls->res1080p = resolution == 3;
     controls->fullscreen = (code & 4) != 0;
+    controls->gentle = (code & 8) != 0;
     return SetupOutcome::Run;
 }
 

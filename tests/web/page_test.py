@@ -165,6 +165,7 @@ class TitleTest(PageCase):
         b.driver.get(self.server.url())
         b.wait_for(lambda: shown(b, "setup"), 60, "the form")
         self.assertTrue(b.js("return matchMedia('(prefers-reduced-motion: reduce)').matches;"))
+        self.assertTrue(b.js("return document.getElementById('gentle').checked;"), "Gentle ticked by default")
         self.assertLess(b.js("return document.getElementById('warning').getBoundingClientRect().top;"),
                         b.js("return document.querySelector('#title h1').getBoundingClientRect().top;"))
 
@@ -201,6 +202,27 @@ class TitleTest(PageCase):
         body.send_keys("\ue00c")
         b.wait_state("ended", 20)
         self.assertFalse(shown(b, "full"))
+        self.assertEqual(severe(b.take_console()), [])
+
+
+class GentleTest(PageCase):
+    def test_the_gentle_box_sits_below_the_choices_and_a_gentle_run_shows(self):
+        b = self.browser
+        self.open()
+        b.wait_for(lambda: shown(b, "setup"), 60, "the form")
+        self.assertEqual(b.js("return document.getElementById('gentle').parentNode.textContent.trim();"), "Gentle")
+        self.assertFalse(b.js("return document.getElementById('gentle').checked;"), "off by default")
+        lowest = b.js("return Math.max(...[...document.querySelectorAll('#setup fieldset, #setup .side')]"
+                      ".map(e => e.getBoundingClientRect().bottom));")
+        self.assertGreaterEqual(b.js("return document.getElementById('gentle').getBoundingClientRect().top;"), lowest)
+
+        self.open("?seed=3&gentle=1")
+        b.wait_for(lambda: shown(b, "setup"), 60, "the form")
+        self.assertTrue(b.js("return document.getElementById('gentle').checked;"), "&gentle=1 ticks it")
+        b.driver.find_element("id", "run").click()
+        b.wait_state("show", LOADING_TIMEOUT)
+        b.wait_for(lambda: len(b.js("return window.veskLog;")) > 10, 60, "frames of the gentle show")
+        self.assertEqual(b.js("return document.getElementById('line').textContent;"), "")
         self.assertEqual(severe(b.take_console()), [])
 
 
