@@ -67,19 +67,28 @@ TEST(SetupDialog, GentleIsTheBoxOrVeskGentleEqualToOne) {
     }
 }
 
+// Sets or (with null) removes a variable of this process's environment, as its C run time keeps it.
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");  // an empty value removes it
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 TEST(SetupDialog, RunCarriesTheGentleChoiceAndTheEnvironmentIntoAppState) {
     for (const bool box : {false, true}) {
         for (const char* variable : {static_cast<const char*>(nullptr), "1"}) {
-            if (variable)
-                setenv("VESK_GENTLE", variable, 1);
-            else
-                unsetenv("VESK_GENTLE");
+            setVariable("VESK_GENTLE", variable);
             AppState state;
             applySetupOutcome(SetupOutcome::Run, SetupControls{true, false, false, false, box}, state);
             EXPECT_EQ(state.gentle, box || variable != nullptr) << "box " << box;
         }
     }
-    unsetenv("VESK_GENTLE");
+    setVariable("VESK_GENTLE", nullptr);
     AppState quit;
     applySetupOutcome(SetupOutcome::Quit, SetupControls{true, false, false, false, true}, quit);
     EXPECT_FALSE(quit.gentle) << "only Run applies the choices";
