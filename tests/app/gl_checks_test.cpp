@@ -7,6 +7,7 @@
 #include "scenes/scene_entry.h"
 #include "state/app_state.h"
 #include "state/run_checks.h"
+#include "tests/app/app_tests_window.h"
 #include "tests/support/headless_gl.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ const SceneEntry kQuietScene{"quiet-scene", SceneArgs::Progress, drawNothing};
 class GlChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::openHeadlessGL(64, 48)) << "no headless GL context on Mesa";
+        ASSERT_TRUE(test::openHeadlessGL(kAppTestsWidth, kAppTestsHeight)) << "no headless GL context on Mesa";
         // The children re-run the test from the start rather than fork a process with Mesa's threads.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         while (glGetError() != GL_NO_ERROR) {

@@ -3,6 +3,7 @@
 #include "app/loading_bar.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "tests/app/app_tests_window.h"
 #include "tests/support/headless_gl.h"
 
 #include <SDL.h>
@@ -14,7 +15,7 @@
 namespace vesk {
 namespace {
 
-constexpr int kWidth = 400, kHeight = 300;
+constexpr int kWidth = kAppTestsWidth, kHeight = kAppTestsHeight;
 
 class LoadingBarTest : public ::testing::Test {
 protected:

@@ -13,8 +13,18 @@ namespace vesk::test {
 bool openHeadlessGL(int width, int height) {
     static bool opened = false;
     static bool ok = false;
-    if (opened) return ok;
+    static int openWidth = 0, openHeight = 0;
+    if (opened) {
+        if (ok && (width != openWidth || height != openHeight)) {
+            std::fprintf(stderr, "headless GL: asked for %dx%d, but this process's window is %dx%d\n", width,
+                         height, openWidth, openHeight);
+            return false;
+        }
+        return ok;
+    }
     opened = true;
+    openWidth = width;
+    openHeight = height;
     platform::WindowRequest request;
     request.width = width;
     request.height = height;
