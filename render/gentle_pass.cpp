@@ -1,7 +1,9 @@
-// The gentle pass's GL side: three targets of the window's size (the frame as the band pass drew it
-// and the last two output frames, used in turn), the cells' means drawn small and read back, the
-// limiter's holds uploaded as a texture of a texel a cell, and two programs. Everything the pass
-// decides is the limiter's; this file only moves pictures.
+// The gentle pass's GL side: four targets of the window's size (two for the frames as the band pass
+// drew them, two for blended output frames), the cells' means drawn small and read back, the
+// limiter's holds uploaded as a texture of a texel a cell, and two programs. A frame with no cell
+// held is shown as the band pass drew it, and that picture is the previous output for the next
+// frame, so the blend runs only on frames that hold something. Everything the pass decides is the
+// limiter's; this file only moves pictures.
 #include "render/gentle_pass.h"
 
 #include "flash/cell_grid.h"
@@ -26,9 +28,9 @@ struct GentlePass {
     flash::CellGrid grid;
     std::unique_ptr<flash::ReversalLimiter> limiter;
     GLuint framebuffer = 0;  // no depth buffer: the passes drawn here test no depth
-    GLuint drawn = 0;        // the band pass's picture
-    GLuint shown[2] = {};    // output frames; shown[last] is the previous one
-    int last = 0;
+    GLuint drawn[2] = {};    // the band pass's pictures, used in turn
+    GLuint blended[2] = {};  // output frames the blend made, used in turn
+    GLuint previous = 0;     // the last output: one of the four above
     GLuint cells = 0;        // the cells' means, columns x rows
     GLuint hold = 0;         // the limiter's holds, columns x rows, one RGBA texel a cell
     ShaderProgram cellProgram{}, blendProgram{};
@@ -79,7 +81,7 @@ bool programWorks(const ShaderProgram& program) {
 }
 
 // The means of the cells of `drawn`, read back into cellLight.
-void measureCells() {
+void measureCells(GLuint drawn) {
     GentlePass& p = pass();
     const GLhandleARB program = p.cellProgram.program;
     bindTarget(p.cells, p.grid.columns, p.grid.rows);
@@ -87,7 +89,7 @@ void measureCells() {
     appState.glExt.glUseProgramObjectARB(program);
     setFloat(program, "width", static_cast<float>(p.width));
     setFloat(program, "height", static_cast<float>(p.height));
-    bindSampler(program, 0, p.drawn, "drawn");
+    bindSampler(program, 0, drawn, "drawn");
     drawScreenQuad(p.grid.columns, p.grid.rows);
     endOrtho();
 
@@ -113,8 +115,11 @@ void uploadHold() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 }
 
-// The new frame blended as each cell's hold says, into the next output.
-void drawBlend(GLuint into) {
+// Of two targets, one that is not the previous output (which the next draw may still read).
+GLuint notPrevious(const GLuint (&pair)[2]) { return pair[0] == pass().previous ? pair[1] : pair[0]; }
+
+// The new frame blended as each cell's hold says, into `into`.
+void drawBlend(GLuint drawn, GLuint into) {
     GentlePass& p = pass();
     const GLhandleARB program = p.blendProgram.program;
     bindTarget(into, p.width, p.height);
@@ -122,8 +127,8 @@ void drawBlend(GLuint into) {
     appState.glExt.glUseProgramObjectARB(program);
     setFloat(program, "hold_x", static_cast<float>(p.width) / static_cast<float>(p.grid.cellSide * p.grid.columns));
     setFloat(program, "hold_y", static_cast<float>(p.height) / static_cast<float>(p.grid.cellSide * p.grid.rows));
-    bindSampler(program, 0, p.drawn, "drawn");
-    bindSampler(program, 1, p.shown[p.last], "shown");
+    bindSampler(program, 0, drawn, "drawn");
+    bindSampler(program, 1, p.previous, "shown");
     bindSampler(program, 2, p.hold, "hold");
     drawScreenQuad(p.width, p.height);
     endOrtho();
@@ -157,15 +162,17 @@ bool prepareGentlePass(std::string* failure) {
     p.holds.assign(cells, flash::CellHold{});
 
     ext.glGenFramebuffersEXT(1, &p.framebuffer);
-    p.drawn = makeTarget(GL_RGBA, p.width, p.height);
-    p.shown[0] = makeTarget(GL_RGBA, p.width, p.height);
-    p.shown[1] = makeTarget(GL_RGBA, p.width, p.height);
+    for (int i = 0; i < 2; ++i) {
+        p.drawn[i] = makeTarget(GL_RGBA, p.width, p.height);
+        p.blended[i] = makeTarget(GL_RGBA, p.width, p.height);
+    }
+    p.previous = p.blended[0];  // never read: nothing is held before a first frame
     p.cells = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
     p.hold = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     bool complete = true;
-    for (const GLuint target : {p.drawn, p.shown[0], p.shown[1], p.cells}) {
+    for (const GLuint target : {p.drawn[0], p.drawn[1], p.blended[0], p.blended[1], p.cells}) {
         bindTarget(target, 1, 1);
         complete = complete && ext.glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
     }
@@ -202,19 +209,25 @@ void drawGentleBandPass(int times, int32_t nowMs) {
     const GLExtensions& ext = appState.glExt;
     const GLint unit1 = boundOnUnit(1), unit2 = boundOnUnit(2);
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    bindTarget(p.drawn, p.width, p.height);
+    const GLuint drawn = notPrevious(p.drawn);
+    bindTarget(drawn, p.width, p.height);
     drawBandInto(times);  // ends with the depth test on, program 0, unit 0
 
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
-    measureCells();
+    measureCells(drawn);
     const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
     p.lastFrame = {decided.heldCells, decided.heldShare};
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    uploadHold();
-    const int next = 1 - p.last;
-    drawBlend(p.shown[next]);
-    p.last = next;
+    if (decided.heldCells == 0) {
+        // All holds zero: the blend would give every pixel of `drawn` unchanged.
+        p.previous = drawn;
+    } else {
+        uploadHold();
+        const GLuint into = notPrevious(p.blended);
+        drawBlend(drawn, into);
+        p.previous = into;
+    }
 
     // Units 1 and 2 as they were, then the output onto the window and the band pass's closing
     // state: unit 0 selected with postTexture bound, no program, depth test on, modelview identity.
@@ -223,7 +236,7 @@ void drawGentleBandPass(int times, int32_t nowMs) {
     ext.glActiveTextureARB(GL_TEXTURE1_ARB);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unit1));
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    drawOntoWindow(p.shown[p.last]);
+    drawOntoWindow(p.previous);
     glBindTexture(GL_TEXTURE_2D, appState.postTexture);
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
