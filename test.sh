@@ -27,14 +27,14 @@ step build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 step ctest
-# Every CTest test, the web page's too (label web: the page is built with emscripten by its first
-# test, then driven in headless Chromium).
-ctest --test-dir build --output-on-failure -j "$jobs"
+# Every CTest test but the release's, the web page's too (label web: the page is built with
+# emscripten by its first test, then driven in headless Chromium).
+ctest --test-dir build --output-on-failure -j "$jobs" -LE release
 
 step "sanitizers: asan+ubsan"
 # The pure libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=address,undefined >/dev/null
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$jobs" --target sanitize_tests
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
 
 step "sanitizers: tsan"
@@ -46,6 +46,11 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
 step wine
 # The Windows build, cross-compiled, with its unit and end-to-end tests under Wine.
 tests/win32/run_wine_tests.sh
+
+# The release archives from a clean clone of HEAD, after the native and Windows builds: the
+# clone's compiles are found in the compiler cache those builds filled.
+step release
+ctest --test-dir build --output-on-failure -L release
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): every seed and past finding replayed, then a
 # minute of fuzzing per target, both at once. fuzz/run.sh SECONDS runs longer.

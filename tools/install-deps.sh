@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config ninja-build
+  # a compiler cache: the release's clean clone reuses the suite's objects
+  ccache
   # platform layer, GL and the setup dialog
   libsdl2-dev libimgui-dev libgl-dev libglu1-mesa-dev libegl-dev
   libgl1-mesa-dri libegl-mesa0 libpng-dev

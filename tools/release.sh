@@ -64,14 +64,17 @@ export SOURCE_DATE_EPOCH=$stamp
 
 # ---- Builds -------------------------------------------------------------------------------------
 say "building the Linux executables"
-cmake -S "$src" -B "$src/build-linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF >/dev/null
+# The checkout's compiler cache: objects its own builds made from the same sources and flags are
+# taken from there (a cache hit is the same compile, so the archives still come from this clone).
+cache=(-DVESK_COMPILER_CACHE_DIR="$root/build-cache")
+cmake -S "$src" -B "$src/build-linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF "${cache[@]}" >/dev/null
 cmake --build "$src/build-linux" -j "$jobs" --target vesk vesk-capture xmrender texview
 linux_bin=$src/build-linux/bin
 
 say "building the Windows executable"
 cmake -S "$src" -B "$src/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF -DVESK_BENCH=OFF \
-    -DVESK_SONG_FILE="$src/build-linux/data/song.xm" >/dev/null
+    -DVESK_SONG_FILE="$src/build-linux/data/song.xm" "${cache[@]}" >/dev/null
 # Linked afresh every time: a build kept from another commit would keep that commit's link time.
 rm -f "$src/build-windows/bin/vesk.exe"
 cmake --build "$src/build-windows" -j "$jobs" --target vesk
