@@ -24,6 +24,7 @@ int platform::runDrivenShow(const platform::DrivenRunRequest& request) {
     }
     appState.screenWidth = request.width;
     appState.screenHeight = request.height;
+    appState.gentle = request.gentle;
 
     const int64_t seedSeconds = platform::calendarSeconds();
     std::string failure;

@@ -189,6 +189,7 @@ struct DrivenRunRequest {
     int height = 768;
     int fps = 60;
     int64_t frames = 0;
+    bool gentle = false;  // through the gentle pass, as vesk-capture --gentle
 };
 int runDrivenShow(const DrivenRunRequest& request);
 

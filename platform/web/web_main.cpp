@@ -2,7 +2,7 @@
 // the presentation (the choices, the loading bar, the show with its sound) or the driven show that
 // vesk-capture records (--capture F --frames K: frame f at exactly (f + 1) / F s, no sound), both
 // through platform.h. The run's seed reaches the program through the page bridge, not as an argument.
-// Arguments (from the page's query): [--size WxH] [--capture F --frames K].
+// Arguments (from the page's query): [--size WxH] [--capture F --frames K [--gentle 1]].
 #include "page_bridge.h"
 #include "platform/platform.h"
 
@@ -30,6 +30,8 @@ bool parseArguments(int argc, char** argv, PageArguments* arguments) {
             arguments->capture = true;
         } else if (std::strcmp(name, "--frames") == 0) {
             driven.frames = std::strtoll(value, nullptr, 10);
+        } else if (std::strcmp(name, "--gentle") == 0) {
+            driven.gentle = std::strcmp(value, "1") == 0;
         } else {
             return false;
         }

@@ -394,8 +394,8 @@ class ShowTest(PageCase):
         self.assertEqual(severe(b.take_console()), [])
 
 
-def native_capture(seed, fps, seconds, out=None, size=None):
-    """vesk-capture's log lines for the seed (its frames in `out`)."""
+def native_capture(seed, fps, seconds, out=None, size=None, gentle=False):
+    """vesk-capture's log lines for the seed (its frames in `out`; through the gentle pass with `gentle`)."""
     work = os.environ["VESK_WORK_DIR"]
     os.makedirs(work, exist_ok=True)
     log = os.path.join(work, f"native_{seed}_{fps}.csv")
@@ -405,6 +405,8 @@ def native_capture(seed, fps, seconds, out=None, size=None):
         command += ["--seconds", str(seconds)]
     if size is not None:
         command += ["--size", size]
+    if gentle:
+        command.append("--gentle")
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
     with open(log) as f:
         return f.read().splitlines()
@@ -567,9 +569,9 @@ class CaptureTest(PageCase):
     def native_capture(self, seed, fps, seconds, out=None):
         return native_capture(seed, fps, seconds, out)
 
-    def page_capture(self, seed, fps, frames, timeout):
+    def page_capture(self, seed, fps, frames, timeout, more=""):
         b = self.browser
-        self.open(f"?seed={seed}&capture={fps}&frames={frames}")
+        self.open(f"?seed={seed}&capture={fps}&frames={frames}{more}")
         b.wait_state("ended", timeout)
         self.assertEqual(severe(b.take_console()), [])
         return b.js("return window.veskLog;")
@@ -595,6 +597,27 @@ class CaptureTest(PageCase):
         share = share_within(web, reference, 24)
         print(f"captured frame {frames - 1}: {share:.1%} of pixels within 24 levels of the native PNG", file=sys.stderr)
         self.assertGreaterEqual(share, 0.5)
+
+
+    def test_a_gentle_capture_looks_like_vesk_capture_gentle_not_like_the_default(self):
+        # Seed 3 at 30 frames a second: the gentle pass starts holding cells about 5.3 s in, and by
+        # frame 179 about a third of vesk-capture's gentle picture is more than 24 levels away from
+        # its default one. The page decides its holds on its own pixels, so only a likeness is asked.
+        seed, fps, frames = 3, 30, 180
+        work = os.environ["VESK_WORK_DIR"]
+        gentle_out, default_out = (os.path.join(work, f"frames_3_{kind}") for kind in ("gentle", "default"))
+        native = native_capture(seed, fps, frames / fps, gentle_out, gentle=True)
+        native_capture(seed, fps, frames / fps, default_out)
+        page = self.page_capture(seed, fps, frames, 600, "&gentle=1")
+        self.assertEqual(page, native[: frames + 1])
+        web = picture(self.browser.canvas_png())
+        name = f"frame_{frames - 1:06d}.png"
+        like_gentle = share_within(web, Image.open(os.path.join(gentle_out, name)).convert("RGB"), 24)
+        like_default = share_within(web, Image.open(os.path.join(default_out, name)).convert("RGB"), 24)
+        print(f"gentle capture, frame {frames - 1}: {like_gentle:.1%} of pixels within 24 levels of vesk-capture "
+              f"--gentle's, {like_default:.1%} of its default frame's", file=sys.stderr)
+        self.assertGreaterEqual(like_gentle, 0.5)
+        self.assertGreater(like_gentle, like_default + 0.1)
 
 
 class YieldPathTest(PageCase):
