@@ -344,7 +344,15 @@ class ShowTest(PageCase):
         heard_first = b.js("return window.veskAudio && window.veskAudio.heard;")
         log_first = len(b.js("return window.veskLog;"))
         time.sleep(3.0)
+        # The show has moments of one flat colour (seed 1234 is flat dark red from 9.9 to 10.1 s, and a busy
+        # machine may be anywhere in its first ten seconds here), so a flat picture is taken again
+        # a little later; a canvas that stays flat still fails.
         second = picture(b.canvas_png())
+        for _ in range(8):
+            if colour_count(second) > 16:
+                break
+            time.sleep(0.25)
+            second = picture(b.canvas_png())
         self.assertGreater(colour_count(second), 16)
         self.assertGreaterEqual(changed_share(first, second), 0.02)
 
