@@ -191,12 +191,20 @@ wait_for_picture() {
   fail "the screen stayed black in $1 ($2, mean brightness $mean)"
 }
 
-# Where the driver's GL extension string lacks the swap control, the warning is dismissed.
+# Where the driver's GL extension string lacks the swap control, the warning is dismissed. The
+# driver is the same for every run here, so once a run has gone 3 s without the box, later runs
+# do not wait for it (3 s a run). A box shown later anyway would hold the show back, and the run's
+# next wait (a picture, a position) would fail, not pass.
+vsync_box_expected=unknown
 dismiss_vsync_box() {
   local box
+  [ "$vsync_box_expected" = no ] && return 0
   if box=$(wait_window "VSYNC!" 3); then
     echo "wine tests: the VSYNC! box was shown" >&2
     xdotool windowfocus "$box" key Return
+    vsync_box_expected=yes
+  else
+    vsync_box_expected=no
   fi
 }
 
