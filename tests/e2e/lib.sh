@@ -13,8 +13,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# What the show was doing when a wait ran out: whether it still runs, each thread's name, state
+# and kernel wait, and the windows on the display. A show that hangs is told from a slow one.
+describe_app() {
+    [ -n "$APP_PID" ] || return 0
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+        echo "--- the show has ended" >&2
+        return 0
+    fi
+    echo "--- the show is still running; its threads (name, state, kernel wait):" >&2
+    local task
+    for task in /proc/"$APP_PID"/task/*; do
+        printf '  %s %s %s\n' "$(cat "$task/comm" 2>/dev/null)" \
+            "$(awk '{ print $3 }' "$task/stat" 2>/dev/null)" "$(cat "$task/wchan" 2>/dev/null)" >&2
+    done
+    [ -n "${DISPLAY:-}" ] && { echo "--- windows on $DISPLAY:" >&2; xwininfo -root -children 2>&1 | tail -n +6 >&2; }
+    return 0
+}
+
 fail() {
     echo "FAIL: $*" >&2
+    describe_app
     [ -f "$WORK/app.err" ] && { echo "--- stderr of the show:" >&2; cat "$WORK/app.err" >&2; }
     exit 1
 }
