@@ -10,6 +10,14 @@
 
 namespace vesk::platform {
 
+// The drivers that show a window, in SDL's own order. Left to itself, SDL goes on to its offscreen
+// driver when none of these starts (no display, or a display that refused the connection for a
+// moment), and the dialog then runs where nobody can see it, for ever. A refusal has been seen to
+// pass within a moment on a busy machine, so the list is tried again before giving up.
+constexpr const char* kVisibleDrivers[] = {"x11", "wayland", "KMSDRM"};
+constexpr int kVisibleDriverRounds = 3;
+constexpr uint32_t kRoundPauseMs = 100;
+
 bool ensureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // A window close is turned into the quit request by dispatching it, as the window procedure
@@ -19,7 +27,17 @@ bool ensureVideo() {
     // Without the poll sentinel a message posted while dispatching (the quit request) is taken by
     // the very next poll, not one poll later.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // A driver named in the environment (the user's, or the offscreen one a capture asks for) is
+    // taken as it is.
+    if (std::getenv("SDL_VIDEODRIVER")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int round = 0; round < kVisibleDriverRounds; ++round) {
+        if (round > 0) SDL_Delay(kRoundPauseMs);
+        for (const char* driver : kVisibleDrivers) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        }
+    }
+    return false;
 }
 
 WindowError createGLWindow(const WindowRequest& request, GLWindow* window) {

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # With no display the dialog cannot be shown: one line on stderr naming what failed, status 1.
+# Both with the X11 driver asked for, and with SDL left to choose, where it must not fall back to
+# a driver that shows nothing (the dialog would then wait for ever where nobody can see it).
 set -uo pipefail
-err=$(mktemp)
-trap 'rm -f "$err"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$BIN_DIR/vesk" 2>"$err" >/dev/null
-status=$?
-[ "$status" = 1 ] || { echo "FAIL: exit status $status, not 1"; cat "$err"; exit 1; }
-[ "$(wc -l <"$err")" = 1 ] || { echo "FAIL: stderr is not one line:"; cat "$err"; exit 1; }
-grep -q 'setup dialog' "$err" || { echo "FAIL: stderr does not name the dialog:"; cat "$err"; exit 1; }
-echo "ok: $(cat "$err")"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# An empty runtime folder: no Wayland socket, and libwayland says nothing about a missing one.
+mkdir -m 700 "$work/runtime"
+
+# no_display LABEL [ENV=VALUE ...]
+no_display() {
+    local label=$1 status
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$work/runtime" \
+        timeout 30 "$BIN_DIR/vesk" 2>"$work/err" >/dev/null
+    status=$?
+    [ "$status" != 124 ] || { echo "FAIL ($label): still running after 30 s"; exit 1; }
+    [ "$status" = 1 ] || { echo "FAIL ($label): exit status $status, not 1"; cat "$work/err"; exit 1; }
+    [ "$(wc -l <"$work/err")" = 1 ] || { echo "FAIL ($label): stderr is not one line:"; cat "$work/err"; exit 1; }
+    grep -q 'setup dialog' "$work/err" || { echo "FAIL ($label): stderr does not name the dialog:"; cat "$work/err"; exit 1; }
+    echo "ok ($label): $(cat "$work/err")"
+}
+no_display "X11 asked for" SDL_VIDEODRIVER=x11
+no_display "SDL's choice" -u SDL_VIDEODRIVER
