@@ -11,9 +11,9 @@
 namespace vesk::platform {
 
 // The drivers that show a window, in SDL's own order. Left to itself, SDL goes on to its offscreen
-// driver when none of these starts (no display, or a display that refused the connection for a
-// moment), and the dialog then runs where nobody can see it, for ever. A refusal has been seen to
-// pass within a moment on a busy machine, so the list is tried again before giving up.
+// driver when none of these starts, and the dialog then runs where nobody can see it, for ever:
+// with no display at all, and, about once in 150 launches on a busy machine, beside a working X
+// display whose driver failed to start that once. So the list is tried again before giving up.
 constexpr const char* kVisibleDrivers[] = {"x11", "wayland", "KMSDRM"};
 constexpr int kVisibleDriverRounds = 3;
 constexpr uint32_t kRoundPauseMs = 100;
