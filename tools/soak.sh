@@ -235,8 +235,9 @@ run_window_show() {
     end=$(date +%s.%N)
     local err=$work/show-$n.err seeds order songSeconds state=ok loaded="" ended=""
     [ -f "$work/show-$n.rss" ] && read -r loaded ended <"$work/show-$n.rss"
-    seeds=$(awk '/vesk-trace: seeds/ { print $3 "/" $4 }' "$err" 2>/dev/null)
-    order=$(awk '/vesk-trace: position/ { o = $4 } END { print o }' "$err" 2>/dev/null)
+    # Wine's stderr ends its lines with CR LF: the CR would end up in the seed given to xmrender.
+    seeds=$(tr -d '\r' <"$err" 2>/dev/null | awk '/vesk-trace: seeds/ { print $3 "/" $4 }')
+    order=$(tr -d '\r' <"$err" 2>/dev/null | awk '/vesk-trace: position/ { o = $4 } END { print o }')
     songSeconds=-
     [ -n "$seeds" ] && songSeconds=$(xmrender_seconds "${seeds#*/}")
     if [ "$status" -ne 0 ]; then
