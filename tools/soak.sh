@@ -236,8 +236,9 @@ run_window_show() {
     local err=$work/show-$n.err seeds order songSeconds state=ok loaded="" ended=""
     [ -f "$work/show-$n.rss" ] && read -r loaded ended <"$work/show-$n.rss"
     # Wine's stderr ends its lines with CR LF: the CR would end up in the seed given to xmrender.
-    seeds=$(tr -d '\r' <"$err" 2>/dev/null | awk '/vesk-trace: seeds/ { print $3 "/" $4 }')
-    order=$(tr -d '\r' <"$err" 2>/dev/null | awk '/vesk-trace: position/ { o = $4 } END { print o }')
+    # A show that failed before its stderr was kept leaves no file: its seeds are then unknown.
+    seeds=$(tr -d '\r' 2>/dev/null <"$err" | awk '/vesk-trace: seeds/ { print $3 "/" $4 }' || true)
+    order=$(tr -d '\r' 2>/dev/null <"$err" | awk '/vesk-trace: position/ { o = $4 } END { print o }' || true)
     songSeconds=-
     [ -n "$seeds" ] && songSeconds=$(xmrender_seconds "${seeds#*/}")
     if [ "$status" -ne 0 ]; then
