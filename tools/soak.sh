@@ -113,7 +113,9 @@ run_capture_seed() {
     mkdir -p "$dir"
     local start end status=0
     start=$(date +%s.%N)
-    nice -n 19 "$build/bin/vesk-capture" --check --resident --seed "$seed" --size "$size" --fps "$fps" \
+    # Not under nice: beside other work at normal priority a niced show gets almost no processor
+    # (two short seeds took over 15 minutes so). Nice the whole soak where the machine is shared.
+    "$build/bin/vesk-capture" --check --resident --seed "$seed" --size "$size" --fps "$fps" \
         --log "$dir/log.csv" --out "$dir/frames" 2>"$dir/err" || status=$?
     end=$(date +%s.%N)
     local frames order loaded ended shown songSeconds verdict
