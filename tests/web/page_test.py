@@ -179,6 +179,14 @@ class TitleTest(PageCase):
         self.assertFalse(shown(b, "warning"), "the warning gone once the show runs")
         self.assertTrue(shown(b, "full"))
 
+        # The hint shows for five seconds from full screen's start, which a busy machine's next steps
+        # can outlast: a listener the page's own precedes records whether it showed at the start.
+        b.js("window.hintAtFullScreen = null;"
+             "document.addEventListener('fullscreenchange', () => {"
+             "  const e = document.getElementById('hint');"
+             "  if (document.fullscreenElement && window.hintAtFullScreen === null)"
+             "    window.hintAtFullScreen = !e.closest('[hidden]') && e.getClientRects().length > 0;"
+             "});")
         body = b.driver.find_element("tag name", "body")
         body.send_keys("f")
         b.wait_for(lambda: b.js("return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
@@ -187,7 +195,8 @@ class TitleTest(PageCase):
         self.assertTrue(b.js("const s = document.getElementById('screen'); return s.contains(document.getElementById('canvas')) "
                              "&& s.contains(document.getElementById('line')) && s.contains(document.getElementById('full'));"))
         self.assertEqual(b.js("return getComputedStyle(document.getElementById('screen')).cursor;"), "none")
-        self.assertTrue(shown(b, "hint"), "the page says the browser takes the first Escape")
+        self.assertTrue(b.js("return window.hintAtFullScreen;"), "the page says the browser takes the first Escape")
+        b.wait_for(lambda: not shown(b, "hint"), 15, "the hint gone after its five seconds")
         self.assertEqual(b.js("return document.getElementById('full').textContent;"), "Leave full screen")
         body.send_keys("f")
         b.wait_for(lambda: b.js("return document.fullscreenElement === null;"), 10, "full screen left")
