@@ -18,6 +18,15 @@ constexpr const char* kVisibleDrivers[] = {"x11", "wayland", "KMSDRM"};
 constexpr int kVisibleDriverRounds = 3;
 constexpr uint32_t kRoundPauseMs = 100;
 
+// libwayland finds the compositor's socket in XDG_RUNTIME_DIR, unless WAYLAND_DISPLAY is a path
+// of its own. Without either it cannot connect, and says so on stderr ("XDG_RUNTIME_DIR is invalid
+// or not set"): a start whose X11 driver failed once would no longer be silent.
+static bool waylandReachable() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (runtime && *runtime) || (display && display[0] == '/');
+}
+
 bool ensureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // A window close is turned into the quit request by dispatching it, as the window procedure
@@ -33,6 +42,7 @@ bool ensureVideo() {
     for (int round = 0; round < kVisibleDriverRounds; ++round) {
         if (round > 0) SDL_Delay(kRoundPauseMs);
         for (const char* driver : kVisibleDrivers) {
+            if (std::strcmp(driver, "wayland") == 0 && !waylandReachable()) continue;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         }

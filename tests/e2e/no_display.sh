@@ -6,13 +6,14 @@ set -uo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # An empty runtime folder: no Wayland socket, and libwayland says nothing about a missing one.
+# Without a runtime folder libwayland would complain on stderr, so the show must not ask it then.
 mkdir -m 700 "$work/runtime"
 
 # no_display LABEL [ENV=VALUE ...]
 no_display() {
     local label=$1 status
     shift
-    env -u DISPLAY -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$work/runtime" \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" \
         timeout 30 "$BIN_DIR/vesk" 2>"$work/err" >/dev/null
     status=$?
     [ "$status" != 124 ] || { echo "FAIL ($label): still running after 30 s"; exit 1; }
@@ -21,5 +22,6 @@ no_display() {
     grep -q 'setup dialog' "$work/err" || { echo "FAIL ($label): stderr does not name the dialog:"; cat "$work/err"; exit 1; }
     echo "ok ($label): $(cat "$work/err")"
 }
-no_display "X11 asked for" SDL_VIDEODRIVER=x11
-no_display "SDL's choice" -u SDL_VIDEODRIVER
+no_display "X11 asked for" XDG_RUNTIME_DIR="$work/runtime" SDL_VIDEODRIVER=x11
+no_display "SDL's choice" -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/runtime"
+no_display "SDL's choice, no runtime folder" -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR
