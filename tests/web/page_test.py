@@ -180,7 +180,7 @@ class TitleTest(PageCase):
         self.assertTrue(shown(b, "full"))
 
         # The hint shows for five seconds from full screen's start, which a busy machine's next steps
-        # can outlast: a listener the page's own precedes records whether it showed at the start.
+        # can outlast. The page's own listener runs first, so this one sees the hint as it left it.
         b.js("window.hintAtFullScreen = null;"
              "document.addEventListener('fullscreenchange', () => {"
              "  const e = document.getElementById('hint');"
