@@ -299,29 +299,26 @@ class RecordTest(PageCase):
                                 "-show_entries", "stream=index,codec_type", "-of", "csv=p=0", path],
                                check=True, capture_output=True, text=True, timeout=120).stdout.split()
         kinds = {}
-        times = {}
+        last = {}
         for row in probe:
             fields = row.split(",")
             if len(fields) == 2 and fields[1] in ("video", "audio"):
                 kinds[fields[0]] = fields[1]
             elif len(fields) == 2 and fields[1] not in ("", "N/A"):
-                times.setdefault(fields[0], []).append(float(fields[1]))
-        lengths = {kinds[i]: round(max(times.get(i, [0.0])), 2) for i in kinds}
-        # The longest wait between two packets of a track: a busy machine draws few frames, and the
-        # picture's track ends at the last frame drawn, which may be that long before the stop.
-        def longest_gap(stamps):
-            stamps = sorted(stamps)
-            return max((later - earlier for earlier, later in zip(stamps, stamps[1:])), default=0.0)
-        gaps = {kinds[i]: round(longest_gap(times.get(i, [])), 2) for i in kinds}
+                last[fields[0]] = max(last.get(fields[0], 0.0), float(fields[1]))
+        lengths = {kinds[i]: round(last.get(i, 0.0), 2) for i in kinds}
         # The page's own count of how long it recorded: a busy machine may take the second click late.
         seconds = b.js("return window.veskRecordingSeconds;")
-        print(f"recording: {len(data)} bytes over {seconds:.2f} s, track lengths {lengths}, longest gaps {gaps}",
-              file=sys.stderr)
+        print(f"recording: {len(data)} bytes over {seconds:.2f} s, track lengths {lengths}", file=sys.stderr)
         self.assertGreaterEqual(seconds, 4.9)
         self.assertEqual(sorted(kinds.values()), ["audio", "video"])
-        for kind, length in lengths.items():
-            self.assertLessEqual(length, seconds + 1.5, kind)
-            self.assertGreaterEqual(length, seconds - 1.5 - gaps[kind], kind)
+        # The sound never waits for frames: its track lasts as long as the recording.
+        self.assertAlmostEqual(lengths["audio"], seconds, delta=1.5)
+        # The picture's track ends at the last frame the page drew. A busy machine can draw none
+        # for seconds while the late second click waits (3.2 s seen, with no gap over 0.8 s before
+        # it), so the picture is held to the five seconds asked for, not to the late stop.
+        self.assertLessEqual(lengths["video"], seconds + 1.5)
+        self.assertGreaterEqual(lengths["video"], min(seconds, 5.0) - 1.5)
 
 
 class NoWebGLTest(PageCase):
