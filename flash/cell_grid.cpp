@@ -34,43 +34,74 @@ CellGrid makeCellGrid(int width, int height, int cellSide) {
 
 namespace {
 
-void storeCell(const LinearRgb& mean, size_t cell, CellLight* light) {
-    light->luminance[cell] = relativeLuminance(mean);
-    light->red[cell] = redMeasure(mean);
-    light->saturatedRed[cell] = isSaturatedRed(mean) ? 1 : 0;
+// Each pixel is added to its cell's sum in turn, row by row: the same sums, to the last bit, in
+// whichever order the bytes come. Side is the cell side when the compiler may know it (0: not).
+template <int Red, int Blue, int Side>
+void sumCells(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means) {
+    const float* linear = kSrgb8ToLinear.data();
+    const int side = Side ? Side : grid.cellSide;
+    const int wholeColumns = grid.width / side;  // cells of a whole side across
+    for (int cy = 0; cy < grid.rows; ++cy) {
+        LinearRgb* row = means + static_cast<size_t>(cy) * grid.columns;
+        std::fill(row, row + grid.columns, LinearRgb{});
+        const int yEnd = std::min(grid.height, (cy + 1) * side);
+        for (int y = cy * side; y < yEnd; ++y) {
+            const uint8_t* p = pixels + static_cast<size_t>(y) * grid.width * 4;
+            for (int cx = 0; cx < grid.columns; ++cx) {
+                const int w = cx < wholeColumns ? side : grid.width - cx * side;
+                LinearRgb sum = row[cx];
+                for (int x = 0; x < w; ++x, p += 4) {
+                    sum.r += linear[p[Red]];
+                    sum.g += linear[p[1]];
+                    sum.b += linear[p[Blue]];
+                }
+                row[cx] = sum;
+            }
+        }
+        for (int cx = 0; cx < grid.columns; ++cx) {
+            const float count = static_cast<float>(grid.cellPixels[static_cast<size_t>(cy) * grid.columns + cx]);
+            row[cx] = {row[cx].r / count, row[cx].g / count, row[cx].b / count};
+        }
+    }
+}
+
+template <int Red, int Blue>
+void sumCellsOfSide(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means) {
+    switch (grid.cellSide) {
+    case 1: {  // each pixel its own cell
+        const float* linear = kSrgb8ToLinear.data();
+        const size_t cells = static_cast<size_t>(grid.cellCount());
+        for (size_t i = 0; i < cells; ++i, pixels += 4)
+            means[i] = {linear[pixels[Red]], linear[pixels[1]], linear[pixels[Blue]]};
+        return;
+    }
+    case 2: return sumCells<Red, Blue, 2>(grid, pixels, means);
+    case 3: return sumCells<Red, Blue, 3>(grid, pixels, means);
+    case 5: return sumCells<Red, Blue, 5>(grid, pixels, means);
+    default: return sumCells<Red, Blue, 0>(grid, pixels, means);
+    }
 }
 
 }  // namespace
 
+void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means) {
+    if (order == PixelOrder::Rgba)
+        sumCellsOfSide<0, 2>(grid, pixels, means);
+    else
+        sumCellsOfSide<2, 0>(grid, pixels, means);
+}
+
 void measureCells(const CellGrid& grid, const uint8_t* rgba, CellLight* light) {
     const size_t cells = static_cast<size_t>(grid.cellCount());
+    std::vector<LinearRgb> means(cells);
+    meanCellColours(grid, rgba, PixelOrder::Rgba, means.data());
     light->luminance.resize(cells);
     light->red.resize(cells);
     light->saturatedRed.resize(cells);
-    if (grid.cellSide == 1) {
-        for (size_t i = 0; i < cells; ++i, rgba += 4) storeCell(linearFromSrgb8(rgba[0], rgba[1], rgba[2]), i, light);
-        return;
-    }
-    // One row of cells at a time: the linear sums of its pixels, then the means.
-    std::vector<LinearRgb> sums(static_cast<size_t>(grid.columns));
-    for (int cy = 0; cy < grid.rows; ++cy) {
-        std::fill(sums.begin(), sums.end(), LinearRgb{});
-        const int yEnd = std::min(grid.height, (cy + 1) * grid.cellSide);
-        for (int y = cy * grid.cellSide; y < yEnd; ++y) {
-            const uint8_t* p = rgba + static_cast<size_t>(y) * grid.width * 4;
-            for (int x = 0; x < grid.width; ++x, p += 4) {
-                LinearRgb& sum = sums[static_cast<size_t>(x / grid.cellSide)];
-                sum.r += kSrgb8ToLinear[p[0]];
-                sum.g += kSrgb8ToLinear[p[1]];
-                sum.b += kSrgb8ToLinear[p[2]];
-            }
-        }
-        for (int cx = 0; cx < grid.columns; ++cx) {
-            const size_t cell = static_cast<size_t>(cy) * grid.columns + cx;
-            const float pixels = static_cast<float>(grid.cellPixels[cell]);
-            const LinearRgb& sum = sums[static_cast<size_t>(cx)];
-            storeCell({sum.r / pixels, sum.g / pixels, sum.b / pixels}, cell, light);
-        }
+    for (size_t i = 0; i < cells; ++i) {
+        light->luminance[i] = relativeLuminance(means[i]);
+        light->red[i] = redMeasure(means[i]);
+        light->saturatedRed[i] = isSaturatedRed(means[i]) ? 1 : 0;
     }
 }
 

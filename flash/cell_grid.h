@@ -4,6 +4,8 @@
 // what the eye does over so small an area. Cells at the right and top edges may be smaller.
 #pragma once
 
+#include "flash/light.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +35,14 @@ struct CellLight {
     std::vector<float> red;            // the red measure, 0..320
     std::vector<uint8_t> saturatedRed; // 1 where the cell's mean colour is saturated red
 };
+
+// Where a pixel's red and blue bytes are: a GL reads back fastest in its own order (BGRA on Mesa).
+enum class PixelOrder { Rgba, Bgra };
+
+// Each cell's mean linear colour: its pixels linearised and averaged. `pixels`: width x height
+// pixels of 8-bit sRGB, four bytes each in `order`, rows in either order (the fourth byte is not
+// read); `means`: cellCount of them, rows in the grid's order.
+void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means);
 
 // `rgba`: width x height pixels of 8-bit sRGB RGBA, rows in either order (the alpha byte is not read).
 void measureCells(const CellGrid& grid, const uint8_t* rgba, CellLight* light);

@@ -60,6 +60,7 @@ ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
         tracks_[kind].assign(cells, CellTrack{});
         counted_[kind].timesMs.assign(cells * static_cast<size_t>(slots_), kLongAgo);
         counted_[kind].next.assign(cells, 0);
+        counted_[kind].newestMs.assign(cells, kLongAgo);
     }
 }
 
@@ -69,19 +70,22 @@ bool ReversalLimiter::withinWindow(double timeMs) const { return nowMs_ - timeMs
 // oldest of the last slots_ - 1 (the budget).
 bool ReversalLimiter::budgetFull(Kind kind, size_t cell) const {
     const CountedTimes& c = counted_[kind];
-    const size_t slot = (c.next[cell] + 1u) % static_cast<size_t>(slots_);
-    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + slot]);
+    if (!withinWindow(c.newestMs[cell])) return false;
+    const int slot = c.next[cell] + 1 == slots_ ? 0 : c.next[cell] + 1;  // every cell asks, every frame: no division
+    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + static_cast<size_t>(slot)]);
 }
 
 bool ReversalLimiter::overBudget(Kind kind, size_t cell) const {
     const CountedTimes& c = counted_[kind];
+    if (!withinWindow(c.newestMs[cell])) return false;
     return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]]);
 }
 
 void ReversalLimiter::record(Kind kind, size_t cell) {
     CountedTimes& c = counted_[kind];
     c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]] = nowMs_;
-    c.next[cell] = static_cast<uint8_t>((c.next[cell] + 1) % slots_);
+    c.newestMs[cell] = nowMs_;
+    c.next[cell] = static_cast<uint8_t>(c.next[cell] + 1 == slots_ ? 0 : c.next[cell] + 1);
 }
 
 template <bool Exact>

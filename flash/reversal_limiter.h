@@ -100,8 +100,11 @@ private:
 
     // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
     struct CountedTimes {
-        std::vector<double> timesMs;  // cells x slots, oldest overwritten first
-        std::vector<uint8_t> next;    // per cell: the slot written next, which holds the oldest
+        std::vector<double> timesMs;   // cells x slots, oldest overwritten first
+        std::vector<uint8_t> next;     // per cell: the slot written next, which holds the oldest
+        // Per cell: the newest of its times. Most cells have counted nothing within the window, and
+        // this dense row tells so without reaching into timesMs (megabytes, a cache miss a cell).
+        std::vector<double> newestMs;
     };
 
     bool withinWindow(double timeMs) const;

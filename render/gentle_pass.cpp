@@ -1,9 +1,11 @@
-// The gentle pass's GL side: four targets of the window's size (two for the frames as the band pass
-// drew them, two for blended output frames), the cells' means drawn small and read back, the
-// limiter's holds uploaded as a texture of a texel a cell, and two programs. A frame with no cell
-// held is shown as the band pass drew it, and that picture is the previous output for the next
-// frame, so the blend runs only on frames that hold something. Everything the pass decides is the
-// limiter's; this file only moves pictures.
+// The gentle pass's GL side. The band pass draws onto the window as it does without the pass; the
+// window is read back in the GL's own pixel layout (the cheapest read there is), each cell's mean
+// taken on the CPU, and the limiter decides the holds. A frame with no cell held stays as the band
+// pass drew it, and its pixels are the previous output for the next frame, so on most frames the
+// pass costs one read-back and the cells' means. A frame that holds something uploads the new
+// frame, the previous output and the holds (a texel a cell), draws the blend over the window and
+// reads that back as the next previous output. Everything the pass decides is the limiter's; this
+// file only moves pictures.
 #include "render/gentle_pass.h"
 
 #include "flash/cell_grid.h"
@@ -16,25 +18,23 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vesk {
 
-// The cell shader averages at most this many pixels a side (its loops' bound).
-constexpr int kMostCellSide = 8;
+constexpr flash::PixelOrder kNativeOrder =
+    VESK_GL_NATIVE_PIXELS == GL_RGBA ? flash::PixelOrder::Rgba : flash::PixelOrder::Bgra;
 
 struct GentlePass {
     int width = 0, height = 0;  // the window
     flash::CellGrid grid;
     std::unique_ptr<flash::ReversalLimiter> limiter;
-    GLuint framebuffer = 0;  // no depth buffer: the passes drawn here test no depth
-    GLuint drawn[2] = {};    // the band pass's pictures, used in turn
-    GLuint blended[2] = {};  // output frames the blend made, used in turn
-    GLuint previous = 0;     // the last output: one of the four above
-    GLuint cells = 0;        // the cells' means, columns x rows
-    GLuint hold = 0;         // the limiter's holds, columns x rows, one RGBA texel a cell
-    ShaderProgram cellProgram{}, blendProgram{};
-    std::vector<uint8_t> cellBytes;
+    std::vector<uint8_t> drawnPixels;  // this frame as the band pass drew it, native layout
+    std::vector<uint8_t> shownPixels;  // the last output, native layout
+    GLuint drawn = 0, shown = 0;       // the two above as textures, uploaded only to blend
+    GLuint hold = 0;                   // the limiter's holds, columns x rows, one RGBA texel a cell
+    ShaderProgram blendProgram{};
     std::vector<flash::LinearRgb> cellLight;
     std::vector<flash::CellHold> holds;
     GentleFrame lastFrame;
@@ -44,16 +44,26 @@ namespace {
 
 GentlePass& pass() { return *appState.gentlePass; }
 
-GLuint makeTarget(GLenum format, int width, int height) {
-    return createClampedTexture(width, height, GL_NEAREST, static_cast<GLint>(format), format, GL_UNSIGNED_BYTE);
+GLuint makeTexture(int width, int height) {
+    return createClampedTexture(width, height, GL_NEAREST, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
 }
 
-// Draws into `texture` through the pass's framebuffer, with a viewport of its size.
-void bindTarget(GLuint texture, int width, int height) {
-    const GLExtensions& ext = appState.glExt;
-    ext.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pass().framebuffer);
-    ext.glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-    glViewport(0, 0, width, height);
+// The whole window, in the native layout.
+void readWindow(std::vector<uint8_t>* pixels) {
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of whole pixels are aligned already
+    glReadPixels(0, 0, pass().width, pass().height, VESK_GL_NATIVE_PIXELS, GL_UNSIGNED_BYTE, pixels->data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+}
+
+void upload(GLuint texture, int width, int height, GLenum format, const void* pixels) {
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 }
 
 void setFloat(GLhandleARB program, const char* name, float value) {
@@ -80,121 +90,7 @@ bool programWorks(const ShaderProgram& program) {
     return works;
 }
 
-// The means of the cells of `drawn`, read back into cellLight.
-void measureCells(GLuint drawn) {
-    GentlePass& p = pass();
-    const GLhandleARB program = p.cellProgram.program;
-    bindTarget(p.cells, p.grid.columns, p.grid.rows);
-    beginScreenOrtho(p.grid.columns, p.grid.rows);
-    appState.glExt.glUseProgramObjectARB(program);
-    setFloat(program, "width", static_cast<float>(p.width));
-    setFloat(program, "height", static_cast<float>(p.height));
-    bindSampler(program, 0, drawn, "drawn");
-    drawScreenQuad(p.grid.columns, p.grid.rows);
-    endOrtho();
-
-    GLint packAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.grid.columns, p.grid.rows, GL_RGBA, GL_UNSIGNED_BYTE, p.cellBytes.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    // The shader stored each mean encoded as sRGB.
-    for (size_t c = 0; c < p.cellLight.size(); ++c) {
-        const uint8_t* rgb = &p.cellBytes[c * 4];
-        p.cellLight[c] = flash::linearFromSrgb8(rgb[0], rgb[1], rgb[2]);
-    }
-}
-
-void uploadHold() {
-    GentlePass& p = pass();
-    GLint unpackAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, p.hold);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.grid.columns, p.grid.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.holds.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-}
-
-// Of two targets, one that is not the previous output (which the next draw may still read).
-GLuint notPrevious(const GLuint (&pair)[2]) { return pair[0] == pass().previous ? pair[1] : pair[0]; }
-
-// The new frame blended as each cell's hold says, into `into`.
-void drawBlend(GLuint drawn, GLuint into) {
-    GentlePass& p = pass();
-    const GLhandleARB program = p.blendProgram.program;
-    bindTarget(into, p.width, p.height);
-    beginScreenOrtho(p.width, p.height);
-    appState.glExt.glUseProgramObjectARB(program);
-    setFloat(program, "hold_x", static_cast<float>(p.width) / static_cast<float>(p.grid.cellSide * p.grid.columns));
-    setFloat(program, "hold_y", static_cast<float>(p.height) / static_cast<float>(p.grid.cellSide * p.grid.rows));
-    bindSampler(program, 0, drawn, "drawn");
-    bindSampler(program, 1, p.previous, "shown");
-    bindSampler(program, 2, p.hold, "hold");
-    drawScreenQuad(p.width, p.height);
-    endOrtho();
-}
-
-// The output onto the window by fixed-function texturing on unit 0 (white, modulate: unchanged).
-void drawOntoWindow(GLuint texture) {
-    GentlePass& p = pass();
-    appState.glExt.glUseProgramObjectARB(0);
-    unbindFBO();
-    beginScreenOrtho(p.width, p.height);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    drawScreenQuad(p.width, p.height);
-    endOrtho();
-}
-
-}  // namespace
-
-bool prepareGentlePass(std::string* failure) {
-    const GLExtensions& ext = appState.glExt;
-    appState.gentlePass = new GentlePass;
-    GentlePass& p = pass();
-    p.width = appState.screenWidth;
-    p.height = appState.screenHeight;
-    p.grid = flash::makeCellGrid(p.width, p.height,
-                                 std::min(flash::defaultCellSide(p.width, p.height), kMostCellSide));
-    p.limiter = std::make_unique<flash::ReversalLimiter>(flash::ReversalLimiterSetup{p.grid});
-    const size_t cells = static_cast<size_t>(p.grid.cellCount());
-    p.cellBytes.resize(cells * 4);
-    p.cellLight.resize(cells);
-    p.holds.assign(cells, flash::CellHold{});
-
-    ext.glGenFramebuffersEXT(1, &p.framebuffer);
-    for (int i = 0; i < 2; ++i) {
-        p.drawn[i] = makeTarget(GL_RGBA, p.width, p.height);
-        p.blended[i] = makeTarget(GL_RGBA, p.width, p.height);
-    }
-    p.previous = p.blended[0];  // never read: nothing is held before a first frame
-    p.cells = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
-    p.hold = makeTarget(GL_RGBA, p.grid.columns, p.grid.rows);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    bool complete = true;
-    for (const GLuint target : {p.drawn[0], p.drawn[1], p.blended[0], p.blended[1], p.cells}) {
-        bindTarget(target, 1, 1);
-        complete = complete && ext.glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
-    }
-    unbindFBO();
-    if (!complete) {
-        *failure = "its framebuffer is not complete";
-        return false;
-    }
-    const std::string cellsSource = "#define SIDE " + std::to_string(p.grid.cellSide) + "\n" + gentleCellsSource;
-    buildProgram(&p.cellProgram, coordinateSourceA, cellsSource.c_str());
-    buildProgram(&p.blendProgram, coordinateSourceA, gentleBlendSource);
-    if (!programWorks(p.cellProgram) || !programWorks(p.blendProgram)) {
-        *failure = "its shader programs do not build";
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
 // The texture bound on `unit`; leaves that unit selected.
-
 GLint boundOnUnit(int unit) {
     appState.glExt.glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     GLint texture = 0;
@@ -202,44 +98,84 @@ GLint boundOnUnit(int unit) {
     return texture;
 }
 
-}  // namespace
-
-void drawGentleBandPass(int times, int32_t nowMs) {
+// The new frame blended as each cell's hold says, over the window (which holds the new frame).
+void drawBlend() {
     GentlePass& p = pass();
     const GLExtensions& ext = appState.glExt;
     const GLint unit1 = boundOnUnit(1), unit2 = boundOnUnit(2);
+    upload(p.hold, p.grid.columns, p.grid.rows, GL_RGBA, p.holds.data());
+    upload(p.shown, p.width, p.height, VESK_GL_NATIVE_PIXELS, p.shownPixels.data());
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    const GLuint drawn = notPrevious(p.drawn);
-    bindTarget(drawn, p.width, p.height);
-    drawBandInto(times);  // ends with the depth test on, program 0, unit 0
+    upload(p.drawn, p.width, p.height, VESK_GL_NATIVE_PIXELS, p.drawnPixels.data());
 
+    const GLhandleARB program = p.blendProgram.program;
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
-    measureCells(drawn);
-    const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
-    p.lastFrame = {decided.heldCells, decided.heldShare};
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    if (decided.heldCells == 0) {
-        // All holds zero: the blend would give every pixel of `drawn` unchanged.
-        p.previous = drawn;
-    } else {
-        uploadHold();
-        const GLuint into = notPrevious(p.blended);
-        drawBlend(drawn, into);
-        p.previous = into;
-    }
+    beginScreenOrtho(p.width, p.height);
+    ext.glUseProgramObjectARB(program);
+    setFloat(program, "hold_x", static_cast<float>(p.width) / static_cast<float>(p.grid.cellSide * p.grid.columns));
+    setFloat(program, "hold_y", static_cast<float>(p.height) / static_cast<float>(p.grid.cellSide * p.grid.rows));
+    bindSampler(program, 0, p.drawn, "drawn");
+    bindSampler(program, 1, p.shown, "shown");
+    bindSampler(program, 2, p.hold, "hold");
+    drawScreenQuad(p.width, p.height);
+    endOrtho();
 
-    // Units 1 and 2 as they were, then the output onto the window and the band pass's closing
-    // state: unit 0 selected with postTexture bound, no program, depth test on, modelview identity.
+    // The band pass's closing state again: units 1 and 2 as they were, unit 0 selected with
+    // postTexture bound, no program, depth test on, modelview identity.
+    ext.glUseProgramObjectARB(0);
     ext.glActiveTextureARB(GL_TEXTURE2_ARB);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unit2));
     ext.glActiveTextureARB(GL_TEXTURE1_ARB);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unit1));
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    drawOntoWindow(p.previous);
     glBindTexture(GL_TEXTURE_2D, appState.postTexture);
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
+}
+
+}  // namespace
+
+bool prepareGentlePass(std::string* failure) {
+    appState.gentlePass = new GentlePass;
+    GentlePass& p = pass();
+    p.width = appState.screenWidth;
+    p.height = appState.screenHeight;
+    p.grid = flash::makeCellGrid(p.width, p.height);  // the analyser's cells
+    p.limiter = std::make_unique<flash::ReversalLimiter>(flash::ReversalLimiterSetup{p.grid});
+    const size_t pixelBytes = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+    p.drawnPixels.resize(pixelBytes);
+    p.shownPixels.resize(pixelBytes);
+    const size_t cells = static_cast<size_t>(p.grid.cellCount());
+    p.cellLight.resize(cells);
+    p.holds.assign(cells, flash::CellHold{});
+
+    p.drawn = makeTexture(p.width, p.height);
+    p.shown = makeTexture(p.width, p.height);
+    p.hold = makeTexture(p.grid.columns, p.grid.rows);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    buildProgram(&p.blendProgram, coordinateSourceA, gentleBlendSource);
+    if (!programWorks(p.blendProgram)) {
+        *failure = "its shader program does not build";
+        return false;
+    }
+    return true;
+}
+
+void drawGentleBandPass(int times, int32_t nowMs) {
+    GentlePass& p = pass();
+    drawBandPass(times);
+    readWindow(&p.drawnPixels);
+    flash::meanCellColours(p.grid, p.drawnPixels.data(), kNativeOrder, p.cellLight.data());
+    const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
+    p.lastFrame = {decided.heldCells, decided.heldShare};
+    if (decided.heldCells == 0) {
+        // All holds zero: the blend would give every pixel as drawn, and the window has them.
+        std::swap(p.drawnPixels, p.shownPixels);
+        return;
+    }
+    drawBlend();
+    readWindow(&p.shownPixels);
 }
 
 GentleFrame lastGentleFrame() { return appState.gentlePass ? pass().lastFrame : GentleFrame{}; }

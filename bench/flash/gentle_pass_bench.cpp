@@ -2,7 +2,7 @@
 // the band pass alone, and the gentle pass in its place (which draws the band pass too) on a steady
 // picture and on a whole-picture light/dark alternation at six flashes a second, where it holds
 // cells; glFinish ends every frame, so the GPU's work is counted. And the limiter alone on the
-// 342 x 256 cells of that size. The pass's cost is the gentle figures less the band pass's.
+// 342 x 256 cells of that size, and the cells' means it takes from the window's pixels. The pass's cost is the gentle figures less the band pass's.
 #include "flash/reversal_limiter.h"
 #include "platform/gl.h"
 #include "render/extension_loader.h"
@@ -88,6 +88,19 @@ void BM_Limiter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Limiter)->Arg(0)->Arg(1)->ArgNames({"alternating"})->Unit(benchmark::kMillisecond);
+
+// The cells' means of a window read back, on the CPU: every pixel of a varied picture.
+void BM_CellMeans(benchmark::State& state) {
+    const flash::CellGrid grid = flash::makeCellGrid(kWidth, kHeight);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    std::vector<flash::LinearRgb> means(static_cast<size_t>(grid.cellCount()));
+    for (auto _ : state) {
+        flash::meanCellColours(grid, pixels.data(), flash::PixelOrder::Bgra, means.data());
+        benchmark::DoNotOptimize(means.data());
+    }
+}
+BENCHMARK(BM_CellMeans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vesk

@@ -13,3 +13,7 @@
 #include <mmsystem.h>
 #undef near
 #undef far
+
+// The layout Windows GL drivers read pixels back in fastest (GL_EXT_bgra, which Windows' own GL 1.1
+// already has).
+#define VESK_GL_NATIVE_PIXELS GL_BGRA_EXT

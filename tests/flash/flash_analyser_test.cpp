@@ -183,5 +183,46 @@ TEST(FlashAnalyserTest, CellsAverageTheirPixelsAndEdgeCellsAreSmaller) {
     EXPECT_EQ(defaultCellSide(1920, 1080), 5);
 }
 
+
+// Every cell side the means are specialised for and one they are not, with edge cells: each cell's
+// mean equals its pixels' linear mean, and the same pixels with red and blue bytes swapped read as
+// BGRA give the same means to the last bit.
+TEST(FlashAnalyserTest, CellMeansAreTheLinearMeansInEitherByteOrder) {
+    struct Case {
+        int width, height, side;
+    };
+    for (const Case& c : {Case{7, 5, 1}, Case{11, 7, 2}, Case{14, 10, 3}, Case{10, 7, 4}, Case{23, 12, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " side " << c.side);
+        const CellGrid grid = makeCellGrid(c.width, c.height, c.side);
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * c.height * 4), bgra(rgba.size());
+        uint32_t state = 12345;
+        for (uint8_t& byte : rgba) byte = static_cast<uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            bgra[i] = rgba[i + 2];
+            bgra[i + 1] = rgba[i + 1];
+            bgra[i + 2] = rgba[i];
+            bgra[i + 3] = rgba[i + 3];
+        }
+        std::vector<LinearRgb> fromRgba(static_cast<size_t>(grid.cellCount())), fromBgra(fromRgba.size());
+        meanCellColours(grid, rgba.data(), PixelOrder::Rgba, fromRgba.data());
+        meanCellColours(grid, bgra.data(), PixelOrder::Bgra, fromBgra.data());
+        for (int cell = 0; cell < grid.cellCount(); ++cell) {
+            const int cx = cell % grid.columns, cy = cell / grid.columns;
+            double sum[3] = {0, 0, 0};
+            int pixels = 0;
+            for (int y = cy * c.side; y < std::min(c.height, (cy + 1) * c.side); ++y)
+                for (int x = cx * c.side; x < std::min(c.width, (cx + 1) * c.side); ++x, ++pixels)
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += linearFromSrgb8(rgba[(static_cast<size_t>(y) * c.width + x) * 4 + k]);
+            const LinearRgb& mean = fromRgba[static_cast<size_t>(cell)];
+            EXPECT_NEAR(mean.r, sum[0] / pixels, 1e-6) << "cell " << cell;
+            EXPECT_NEAR(mean.g, sum[1] / pixels, 1e-6) << "cell " << cell;
+            EXPECT_NEAR(mean.b, sum[2] / pixels, 1e-6) << "cell " << cell;
+            const LinearRgb& swapped = fromBgra[static_cast<size_t>(cell)];
+            EXPECT_TRUE(swapped.r == mean.r && swapped.g == mean.g && swapped.b == mean.b) << "cell " << cell;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk::flash

@@ -11,3 +11,6 @@
 #include "platform/web/gl/gl_names.h"
 #undef VESK_GL_NAME
 #undef VESK_GL_PRAGMA
+
+// WebGL reads pixels back only as RGBA.
+#define VESK_GL_NATIVE_PIXELS GL_RGBA
