@@ -25,6 +25,8 @@ inline LinearRgb linearFromSrgb8(uint8_t r, uint8_t g, uint8_t b) {
 // The 8-bit sRGB value a linear component 0..1 is written as: encoded, then rounded to nearest, as
 // a GL pass writing it to an 8-bit target does.
 uint8_t srgb8FromLinear(float linear);
+// The same, from the formula itself (srgb8FromLinear is a table made from it).
+uint8_t srgb8ByFormula(float linear);
 
 // A colour as it comes back after being written in 8 bits: each component on the 256 steps.
 inline LinearRgb onSrgb8Steps(const LinearRgb& c) {

@@ -30,13 +30,15 @@ bool isNearlySaturatedRed(const LinearRgb& c) {
 }
 
 template <bool Exact>
-uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown) {
+uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown, uint8_t kinds) {
     using Luminance = std::conditional_t<Exact, LuminanceRule, CautiousLuminanceRule>;
     using Red = std::conditional_t<Exact, RedRule, CautiousRedRule>;
     uint8_t counted = 0;
-    if (ReversalTracker<Luminance>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted)
+    if ((kinds >> kLuminance & 1u) &&
+        (ReversalTracker<Luminance>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted))
         counted |= 1u << kLuminance;
-    if (ReversalTracker<Red>::step(red, redMeasure(shown), isNearlySaturatedRed(shown) ? 1 : 0) & kTransitionCounted)
+    if ((kinds >> kRed & 1u) &&
+        (ReversalTracker<Red>::step(red, redMeasure(shown), isNearlySaturatedRed(shown) ? 1 : 0) & kTransitionCounted))
         counted |= 1u << kRed;
     return counted;
 }
@@ -89,22 +91,24 @@ void ReversalLimiter::record(Kind kind, size_t cell) {
 }
 
 template <bool Exact>
-uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown) const {
+uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown, uint8_t limited) const {
     CellTrack luminance = tracks_[kLuminance][cell], red = tracks_[kRed][cell];
-    return step<Exact>(luminance, red, shown);
+    return step<Exact>(luminance, red, shown, limited);
 }
 
 // The least share of the way from `from` to `toward` that counts no transition of the `limited`
 // kinds, or 2 when even all the way does. Counting starts where the light has come back far enough
 // from its extreme, or gone far enough past a limit, so along the way the safe shares are those
-// beyond one point, which bisection finds.
+// beyond one point, which bisection finds. Once the share is sure to come out above `beaten` (a
+// share another blend already has), the search stops and says 2: this blend will not be chosen.
 float ReversalLimiter::leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward,
-                                      uint8_t limited) const {
-    if (countsAt<false>(cell, toward) & limited) return 2.0f;
+                                      uint8_t limited, float beaten) const {
+    if (countsAt<false>(cell, toward, limited)) return 2.0f;
     float unsafe = 0.0f, safe = 1.0f;
     for (int i = 0; i < kBisections; ++i) {
+        if (unsafe >= beaten) return 2.0f;  // the share found would be above unsafe
         const float middle = 0.5f * (safe + unsafe);
-        if (countsAt<false>(cell, blend(from, toward, middle)) & limited)
+        if (countsAt<false>(cell, blend(from, toward, middle), limited))
             unsafe = middle;
         else
             safe = middle;
@@ -115,9 +119,12 @@ float ReversalLimiter::leastSafeShare(size_t cell, const LinearRgb& from, const 
 // The least of the three blends that keeps the cell from counting. The previous output always
 // does (the tracker has seen it), so one is always found.
 CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const {
-    const float white = leastSafeShare(cell, candidate, LinearRgb{1, 1, 1}, limited);
-    const float black = leastSafeShare(cell, candidate, LinearRgb{0, 0, 0}, limited);
-    const float previous = std::min(1.0f, leastSafeShare(cell, candidate, output_[cell], limited));
+    // Each search stops early once it would lose to one before it (ties go to the earlier one), so
+    // the one chosen and its share are what three whole searches give.
+    const float white = leastSafeShare(cell, candidate, LinearRgb{1, 1, 1}, limited, 2.0f);
+    const float black = leastSafeShare(cell, candidate, LinearRgb{0, 0, 0}, limited, white);
+    const float previous =
+        std::min(1.0f, leastSafeShare(cell, candidate, output_[cell], limited, std::min(white, black)));
     // Rounded up: a little more blend is the safe side.
     const auto share = [](float s) { return static_cast<uint8_t>(std::min(255.0f, std::ceil(s * 255.0f))); };
     CellHold hold;
@@ -129,7 +136,7 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
         hold.towardPrevious = share(previous);
     // Rounding, or a tag that flips along the way, may leave the blend found short: the previous
     // output itself is sure.
-    if (countsAt<false>(cell, heldColour(candidate, output_[cell], hold)) & limited) hold = CellHold{0, 0, 255, 0};
+    if (countsAt<false>(cell, heldColour(candidate, output_[cell], hold), limited)) hold = CellHold{0, 0, 255, 0};
     return hold;
 }
 
@@ -146,7 +153,7 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
         uint8_t full = 0;
         for (int kind = 0; kind < kKinds; ++kind)
             if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
-        const uint8_t wants = full ? countsAt<true>(c, candidate[c]) & full : 0;
+        const uint8_t wants = full ? countsAt<true>(c, candidate[c], full) : 0;
         for (int kind = 0; kind < kKinds; ++kind)
             if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
                 overPixels[kind] += grid_.cellPixels[c];
@@ -169,7 +176,7 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
         // The trackers follow what the analyser will see: the colour as the pass writes it (a
         // candidate read back from 8-bit pixels is on those steps already).
         output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
-        const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c]);
+        const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kAllKinds);
         for (int kind = 0; kind < kKinds; ++kind)
             if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
     }

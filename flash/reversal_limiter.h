@@ -97,6 +97,7 @@ public:
 
 private:
     enum Kind { kLuminance, kRed, kKinds };
+    static constexpr uint8_t kAllKinds = (1u << kKinds) - 1;
 
     // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
     struct CountedTimes {
@@ -111,14 +112,15 @@ private:
     bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
     bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
     void record(Kind kind, size_t cell);
-    // One frame of both trackers of a cell, by the analyser's rules (Exact) or the stricter ones:
-    // the kinds (bits) whose transition counted.
+    // One frame of the trackers of a cell of the kinds in `kinds` (bits), by the analyser's rules
+    // (Exact) or the stricter ones: the kinds whose transition counted.
     template <bool Exact>
-    static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown);
+    static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown, uint8_t kinds);
     // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
     template <bool Exact>
-    uint8_t countsAt(size_t cell, const LinearRgb& shown) const;
-    float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited) const;
+    uint8_t countsAt(size_t cell, const LinearRgb& shown, uint8_t limited) const;
+    float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited,
+                         float beaten) const;
     CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;
 
     CellGrid grid_;

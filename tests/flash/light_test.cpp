@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vesk::flash {
 namespace {
 
@@ -42,6 +44,24 @@ TEST(LightTest, RedMeasureAndSaturationUseLinearComponents) {
         EXPECT_NEAR(redMeasure(light), c.measure, 0.1) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         EXPECT_EQ(isSaturatedRed(light), c.saturated) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
+}
+
+// The encoding's table against its formula at every step's edge (the least float that reaches the
+// step, and the float just below it), every 8-bit value's own linear light, and the ends.
+TEST(LightTest, EncodingByTableIsTheFormulaToTheBit) {
+    const auto next = [](float f, float toward) { return std::nextafter(f, toward); };
+    for (int k = 1; k <= 255; ++k) {
+        float low = 0.0f, high = 1.0f;  // bisect for the edge independently of the table
+        for (int i = 0; i < 64; ++i) {
+            const float middle = 0.5f * (low + high);
+            (srgb8ByFormula(middle) >= k ? high : low) = middle;
+        }
+        for (float f = next(next(low, 0.0f), 0.0f); f <= next(next(high, 2.0f), 2.0f); f = next(f, 2.0f))
+            ASSERT_EQ(srgb8FromLinear(f), srgb8ByFormula(f)) << "step " << k << " at " << f;
+        EXPECT_EQ(srgb8FromLinear(linearFromSrgb8(static_cast<uint8_t>(k))), k);
+    }
+    for (const float f : {-1.0f, -0.0f, 0.0f, 1e-30f, 0.0031308f, 0.5f, 1.0f, 1.5f, 1e30f})
+        EXPECT_EQ(srgb8FromLinear(f), srgb8ByFormula(f)) << f;
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// limiter_on_frames DIR FPS: the gentle pass's CPU work on a real show, frame by frame: the frames
+// DIR/frame_*.png (a capture of the show as drawn, from frame_000000.png, FPS a second) measured per
+// cell and given to the reversal limiter, as the pass does with the window it reads back. The show
+// draws the same frames with the pass on or off (the pass changes only what is shown), so this is
+// the limiter's work in a gentle show of that capture. Prints the cells' means' and the limiter's
+// time per frame (mean, median, 90th percentile, most), the share of frames that hold cells and the
+// mean share of the picture held, and a digest of every hold decided (a change to the limiter that
+// should only make it faster must leave it as it was).
+#include "flash/cell_grid.h"
+#include "flash/reversal_limiter.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Times {
+    std::vector<double> ms;
+
+    void print(const char* name) {
+        std::sort(ms.begin(), ms.end());
+        double sum = 0;
+        for (const double t : ms) sum += t;
+        std::printf("%-12s mean %.3f ms  median %.3f  p90 %.3f  most %.3f\n", name, sum / ms.size(), ms[ms.size() / 2],
+                    ms[ms.size() * 9 / 10], ms.back());
+    }
+};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::atoi(argv[2]) <= 0) {
+        std::fprintf(stderr, "usage: limiter_on_frames DIR FPS\n");
+        return 2;
+    }
+    const int fps = std::atoi(argv[2]);
+    std::vector<uint8_t> rgba;
+    vesk::flash::CellGrid grid;
+    std::vector<vesk::flash::ReversalLimiter> limiter;
+    std::vector<vesk::flash::LinearRgb> cells;
+    std::vector<vesk::flash::CellHold> holds;
+    Times means, decisions;
+    int frames = 0, heldFrames = 0;
+    uint64_t digest = 1469598103934665603ull;  // FNV-1a over the holds' bytes
+    double heldShare = 0;
+    for (;; ++frames) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%06d.png", frames);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, (argv[1] + std::string(name)).c_str())) break;
+        image.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) break;
+        if (limiter.empty()) {
+            grid = vesk::flash::makeCellGrid(static_cast<int>(image.width), static_cast<int>(image.height));
+            limiter.emplace_back(vesk::flash::ReversalLimiterSetup{grid});
+            cells.resize(static_cast<size_t>(grid.cellCount()));
+            holds.resize(cells.size());
+        }
+        auto start = std::chrono::steady_clock::now();
+        vesk::flash::meanCellColours(grid, rgba.data(), vesk::flash::PixelOrder::Rgba, cells.data());
+        means.ms.push_back(msSince(start));
+        start = std::chrono::steady_clock::now();
+        const vesk::flash::LimiterFrame frame = limiter.front().limit(cells.data(), holds.data(), frames * 1000.0 / fps);
+        decisions.ms.push_back(msSince(start));
+        heldFrames += frame.heldCells ? 1 : 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(holds.data());
+        for (size_t i = 0; i < holds.size() * sizeof(holds[0]); ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+        heldShare += frame.heldShare;
+    }
+    if (frames == 0) {
+        std::fprintf(stderr, "limiter_on_frames: no %s/frame_000000.png\n", argv[1]);
+        return 1;
+    }
+    std::printf("%d frames of %dx%d, %d x %d cells\n", frames, grid.width, grid.height, grid.columns, grid.rows);
+    means.print("cell means");
+    decisions.print("limiter");
+    std::printf("frames holding cells %.1f %%, picture held %.1f %% on average\n", 100.0 * heldFrames / frames,
+                100.0 * heldShare / frames);
+    std::printf("holds digest %016llx\n", static_cast<unsigned long long>(digest));
+    return 0;
+}
