@@ -6,10 +6,9 @@
 // time per frame (mean, median, 90th percentile, most), the share of frames that hold cells and the
 // mean share of the picture held, and a digest of every hold decided (a change to the limiter that
 // should only make it faster must leave it as it was).
+#include "bench/flash/captured_frames.h"
 #include "flash/cell_grid.h"
 #include "flash/reversal_limiter.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,7 +44,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int fps = std::atoi(argv[2]);
-    std::vector<uint8_t> rgba;
     vesk::flash::CellGrid grid;
     std::vector<vesk::flash::ReversalLimiter> limiter;
     std::vector<vesk::flash::LinearRgb> cells;
@@ -54,23 +52,17 @@ int main(int argc, char** argv) {
     int frames = 0, heldFrames = 0;
     uint64_t digest = 1469598103934665603ull;  // FNV-1a over the holds' bytes
     double heldShare = 0;
-    for (;; ++frames) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame_%06d.png", frames);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, (argv[1] + std::string(name)).c_str())) break;
-        image.format = PNG_FORMAT_RGBA;
-        rgba.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) break;
+    vesk::bench::CapturedFrame image;
+    for (; vesk::bench::readCapturedFrame(argv[1], frames, &image); ++frames) {
+        const uint8_t* rgba = image.rgba.data();
         if (limiter.empty()) {
-            grid = vesk::flash::makeCellGrid(static_cast<int>(image.width), static_cast<int>(image.height));
+            grid = vesk::flash::makeCellGrid(image.width, image.height);
             limiter.emplace_back(vesk::flash::ReversalLimiterSetup{grid});
             cells.resize(static_cast<size_t>(grid.cellCount()));
             holds.resize(cells.size());
         }
         auto start = std::chrono::steady_clock::now();
-        vesk::flash::meanCellColours(grid, rgba.data(), vesk::flash::PixelOrder::Rgba, cells.data());
+        vesk::flash::meanCellColours(grid, rgba, vesk::flash::PixelOrder::Rgba, cells.data());
         means.ms.push_back(msSince(start));
         start = std::chrono::steady_clock::now();
         const vesk::flash::LimiterFrame frame = limiter.front().limit(cells.data(), holds.data(), frames * 1000.0 / fps);
