@@ -173,8 +173,9 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             ++result.heldCells;
             heldPixels += grid_.cellPixels[c];
         }
-        // The trackers follow what the analyser will see: the colour as the pass writes it (a
-        // candidate read back from 8-bit pixels is on those steps already).
+        // The trackers follow what the analyser will see: a cell left alone is the mean of the very
+        // pixels it will read; a held one, as near as one colour can say, the blend as the pass
+        // writes it in 8 bits.
         output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
         const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kAllKinds);
         for (int kind = 0; kind < kKinds; ++kind)

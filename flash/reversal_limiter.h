@@ -85,9 +85,9 @@ public:
     explicit ReversalLimiter(const ReversalLimiterSetup& setup);
 
     // One frame, shown at `timeMs` (rising from frame to frame). `candidate`: each cell's mean
-    // linear colour of the frame as drawn (cellCount of them, rows in the grid's order), as read
-    // back from 8-bit sRGB (for a cell of one pixel, on its 256 steps); `hold`:
-    // receives how each cell is to be shown. The first frame is shown as it is.
+    // linear colour of the frame as drawn (cellCount of them, rows in the grid's order), taken
+    // from its 8-bit pixels as the analyser takes them (meanCellColours); `hold` receives how each
+    // cell is to be shown. The first frame is shown as it is.
     LimiterFrame limit(const LinearRgb* candidate, CellHold* hold, double timeMs);
 
     // Each cell's mean linear colour as shown after the last frame: heldColour of the candidate,
