@@ -7,8 +7,9 @@
 #                                     (many minutes; --no-video leaves it out)
 #   vesk-VERSION-capture-1080p-gentle.mp4
 #                                     with --gentle, the same show the gentle way (vesk-capture
-#                                     --gentle: no large area flashing more than three times a
-#                                     second), beside the show as it is
+#                                     --gentle), beside the show as it is. Its frames as drawn
+#                                     flash no more than three times a second, but the video's
+#                                     encoding brings flicker back: not yet a safe way to watch
 #   vesk-VERSION-web.zip              the web page
 #   SHA256SUMS                        over all of them
 # VERSION is `git describe` over the vN.N tags, or the short commit when there is no such tag.
@@ -174,6 +175,9 @@ if [ $video = yes ]; then
     if [ $gentle = yes ]; then
         say "capturing the whole show the gentle way, seed $seed (many minutes more)"
         capture_video "$gentle_mp4" "the whole show, the gentle way" --gentle
+        # Measured on the encoded file, most of its seconds fail the flash thresholds again: the
+        # encoding's errors in the show's fine detail differ from frame to frame.
+        say "warning: $gentle_mp4 flashes again once encoded; only the show itself with Gentle on is held to the thresholds"
     fi
 else
     say "--no-video: no capture of the show in this release"
