@@ -38,9 +38,10 @@ cmake --build build-asan -j "$jobs" --target sanitize_tests
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
 
 step "sanitizers: tsan"
-# The playback tests again under ThreadSanitizer: the mixing thread and the position reads.
+# The threaded code again under ThreadSanitizer: the mixing thread and the position reads, and the
+# gentle pass's limiter split across threads.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=thread -DVESK_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target audio_output_tests
+cmake --build build-tsan -j "$jobs" --target audio_output_tests limiter_threads_tests
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
 
 step wine

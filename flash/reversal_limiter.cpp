@@ -51,6 +51,7 @@ LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const Ce
 
 ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
     : grid_(setup.grid),
+      workers_(setup.threads),
       windowMs_(setup.windowMs),
       slots_(std::max(1, setup.transitionsPerSecond) + 1),
       allowancePixels_(setup.smallAreaShare * flashingAreaPixels(setup.grid.width, setup.grid.height)) {
@@ -142,44 +143,65 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
 
 LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, double timeMs) {
     nowMs_ = timeMs;
-    const size_t cells = output_.size();
-    LimiterFrame result;
+    const size_t cells = output_.size(), rowCells = static_cast<size_t>(grid_.columns);
+    // Each share of the cells sums into its own slots; the sums are of whole pixel counts, exact in
+    // a double, so the totals do not depend on how the cells were split.
+    struct ShareSums {
+        double overPixels[kKinds] = {0, 0};
+        double heldPixels = 0;
+        uint32_t heldCells = 0;
+    };
+    std::vector<ShareSums> sums(static_cast<size_t>(workers_.shares()));
+
     // Which cells the new frame would take over their budget, and whether, together with the cells
     // already over it, they make a large area (of each kind apart, as the thresholds count them).
     // On the first frame the trackers start and nothing counts, so it is shown as it is.
-    double overPixels[kKinds] = {0, 0};
-    for (size_t c = 0; c < cells; ++c) {
-        // Only a cell whose budget is full can want more; most have room, and are not tried.
-        uint8_t full = 0;
-        for (int kind = 0; kind < kKinds; ++kind)
-            if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
-        const uint8_t wants = full ? countsAt<true>(c, candidate[c], full) : 0;
-        for (int kind = 0; kind < kKinds; ++kind)
-            if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
-                overPixels[kind] += grid_.cellPixels[c];
-        wants_[c] = wants;
-        full_[c] = full;
-    }
-    uint8_t limitedKinds = 0;
-    for (int kind = 0; kind < kKinds; ++kind)
-        if (overPixels[kind] > allowancePixels_) limitedKinds |= static_cast<uint8_t>(1u << kind);
-
-    double heldPixels = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        // A blend that keeps one kind from counting must not make the other count either, where
-        // that one's budget is full too.
-        hold[c] = wants_[c] & limitedKinds ? leastHold(c, candidate[c], full_[c]) : CellHold{};
-        if (hold[c].held()) {
-            ++result.heldCells;
-            heldPixels += grid_.cellPixels[c];
+    workers_.run(cells, rowCells, [&](int share, size_t first, size_t end) {
+        double* overPixels = sums[static_cast<size_t>(share)].overPixels;
+        for (size_t c = first; c < end; ++c) {
+            // Only a cell whose budget is full can want more; most have room, and are not tried.
+            uint8_t full = 0;
+            for (int kind = 0; kind < kKinds; ++kind)
+                if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
+            const uint8_t wants = full ? countsAt<true>(c, candidate[c], full) : 0;
+            for (int kind = 0; kind < kKinds; ++kind)
+                if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
+                    overPixels[kind] += grid_.cellPixels[c];
+            wants_[c] = wants;
+            full_[c] = full;
         }
-        // The trackers follow what the analyser will see: a cell left alone is the mean of the very
-        // pixels it will read; a held one, as near as one colour can say, the blend as the pass
-        // writes it in 8 bits.
-        output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
-        const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kAllKinds);
-        for (int kind = 0; kind < kKinds; ++kind)
-            if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
+    });
+    uint8_t limitedKinds = 0;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        double overPixels = 0;
+        for (const ShareSums& share : sums) overPixels += share.overPixels[kind];
+        if (overPixels > allowancePixels_) limitedKinds |= static_cast<uint8_t>(1u << kind);
+    }
+
+    workers_.run(cells, rowCells, [&](int share, size_t first, size_t end) {
+        ShareSums& sum = sums[static_cast<size_t>(share)];
+        for (size_t c = first; c < end; ++c) {
+            // A blend that keeps one kind from counting must not make the other count either, where
+            // that one's budget is full too.
+            hold[c] = wants_[c] & limitedKinds ? leastHold(c, candidate[c], full_[c]) : CellHold{};
+            if (hold[c].held()) {
+                ++sum.heldCells;
+                sum.heldPixels += grid_.cellPixels[c];
+            }
+            // The trackers follow what the analyser will see: a cell left alone is the mean of the
+            // very pixels it will read; a held one, as near as one colour can say, the blend as the
+            // pass writes it in 8 bits.
+            output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
+            const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kAllKinds);
+            for (int kind = 0; kind < kKinds; ++kind)
+                if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
+        }
+    });
+    LimiterFrame result;
+    double heldPixels = 0;
+    for (const ShareSums& share : sums) {
+        result.heldCells += share.heldCells;
+        heldPixels += share.heldPixels;
     }
     result.heldShare = heldPixels / (static_cast<double>(grid_.width) * grid_.height);
     return result;

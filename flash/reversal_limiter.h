@@ -26,6 +26,7 @@
 #pragma once
 
 #include "flash/cell_grid.h"
+#include "flash/cell_workers.h"
 #include "flash/flash_thresholds.h"
 #include "flash/light.h"
 #include "flash/reversal_tracker.h"
@@ -60,6 +61,9 @@ struct ReversalLimiterSetup {
     int transitionsPerSecond = 2 * kMostFlashesPerSecond;
     // The area of cells over their budget that is let be, as a share of flashingAreaPixels.
     double smallAreaShare = 0.5;
+    // Threads the cells are split across each frame, the caller's among them. The decisions are
+    // the same however many.
+    int threads = 1;
 };
 
 // What one frame decided, for logs and benchmarks.
@@ -124,6 +128,7 @@ private:
     CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;
 
     CellGrid grid_;
+    CellWorkers workers_;
     double windowMs_;
     int slots_;
     double allowancePixels_;

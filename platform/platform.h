@@ -158,6 +158,9 @@ Poller* startPoller(PollBody body, void* argument, uint32_t intervalMs, ThreadPr
 void stopPoller(Poller* poller);
 // Sleeps natively; in the page, which cannot sleep on its main thread, it runs the pollers once.
 void sleepMs(uint32_t ms);
+// How many threads a frame's computation may be split across, the caller's among them: the
+// machine's cores natively (at most 8), 1 in the page.
+int computeThreads();
 
 // ============================================================================================
 // [SECTION] Embedded resources

@@ -10,6 +10,7 @@
 
 #include "flash/cell_grid.h"
 #include "flash/reversal_limiter.h"
+#include "platform/platform.h"
 #include "render/extension_loader.h"
 #include "render/post_passes.h"
 #include "render/render_targets.h"
@@ -98,6 +99,15 @@ GLint boundOnUnit(int unit) {
     return texture;
 }
 
+// Whether the whole-window read the pass makes each frame works on this GL: a driver that does not
+// take the native layout would refuse it with an error and leave the limiter seeing black.
+bool windowReadsBack() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    readWindow(&pass().drawnPixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
 // The new frame blended as each cell's hold says, over the window (which holds the new frame).
 void drawBlend() {
     GentlePass& p = pass();
@@ -142,7 +152,9 @@ bool prepareGentlePass(std::string* failure) {
     p.width = appState.screenWidth;
     p.height = appState.screenHeight;
     p.grid = flash::makeCellGrid(p.width, p.height);  // the analyser's cells
-    p.limiter = std::make_unique<flash::ReversalLimiter>(flash::ReversalLimiterSetup{p.grid});
+    flash::ReversalLimiterSetup limiterSetup{p.grid};
+    limiterSetup.threads = platform::computeThreads();  // the GL is idle while the limiter decides
+    p.limiter = std::make_unique<flash::ReversalLimiter>(limiterSetup);
     const size_t pixelBytes = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
     p.drawnPixels.resize(pixelBytes);
     p.shownPixels.resize(pixelBytes);
@@ -157,6 +169,10 @@ bool prepareGentlePass(std::string* failure) {
     buildProgram(&p.blendProgram, coordinateSourceA, gentleBlendSource);
     if (!programWorks(p.blendProgram)) {
         *failure = "its shader program does not build";
+        return false;
+    }
+    if (!windowReadsBack()) {
+        *failure = "the window cannot be read back in the GL's own pixel layout";
         return false;
     }
     return true;

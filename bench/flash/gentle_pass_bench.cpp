@@ -73,10 +73,12 @@ BENCHMARK_CAPTURE(BM_Pass, band_alternating, Pass::Band, Picture::Alternating)->
 BENCHMARK_CAPTURE(BM_Pass, gentle_steady, Pass::Gentle, Picture::Steady)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pass, gentle_alternating, Pass::Gentle, Picture::Alternating)->Unit(benchmark::kMillisecond);
 
-// The limiter's decisions alone, the cells' light given.
+// The limiter's decisions alone, the cells' light given, on one thread or split across two.
 void BM_Limiter(benchmark::State& state) {
     const flash::CellGrid grid = flash::makeCellGrid(kWidth, kHeight);
-    flash::ReversalLimiter limiter(flash::ReversalLimiterSetup{grid});
+    flash::ReversalLimiterSetup setup{grid};
+    setup.threads = static_cast<int>(state.range(1));
+    flash::ReversalLimiter limiter(setup);
     const size_t cells = static_cast<size_t>(grid.cellCount());
     std::vector<flash::LinearRgb> dark(cells, flash::LinearRgb{0.02f, 0.0f, 0.0f}), light(cells, flash::LinearRgb{1, 1, 1});
     std::vector<flash::CellHold> hold(cells);
@@ -87,7 +89,10 @@ void BM_Limiter(benchmark::State& state) {
         ++frame;
     }
 }
-BENCHMARK(BM_Limiter)->Arg(0)->Arg(1)->ArgNames({"alternating"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Limiter)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"alternating", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // The cells' means of a window read back, on the CPU: every pixel of a varied picture.
 void BM_CellMeans(benchmark::State& state) {

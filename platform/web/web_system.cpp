@@ -95,5 +95,6 @@ void stopPoller(Poller* poller) {
 }
 
 void sleepMs(uint32_t) { web::runPollers(); }
+int computeThreads() { return 1; }
 
 }  // namespace vesk::platform

@@ -2,6 +2,7 @@
 #include "win32_internal.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -95,5 +96,10 @@ void stopPoller(Poller* poller) {
 }
 
 void sleepMs(uint32_t ms) { Sleep(ms); }
+int computeThreads() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return static_cast<int>(std::clamp<DWORD>(info.dwNumberOfProcessors, 1, 8));
+}
 
 }  // namespace vesk::platform

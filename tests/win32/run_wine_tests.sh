@@ -220,6 +220,26 @@ kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the show"
 xdotool key Escape
 expect_exit 0 20 "Escape pressed"
 
+# VESK_GENTLE=1 reaches the Windows build through its environment: the gentle pass is set up on
+# the window's GL (a pass that could not be, the read-back in GL_BGRA_EXT refused, would end the run
+# at loading with its reason) and the show's picture still moves under it.
+echo "wine tests: the gentle show (VESK_GENTLE=1)" >&2
+VESK_GENTLE=1 start_vesk gentle "$silent_home"
+dialog=$(wait_dialog)
+click_control "$dialog" 73 25 52 15  # Run
+dismiss_vsync_box
+wait_for_picture 960x680+20+40 gentle
+sleep 1.5
+screen_stats 960x680+20+40 "$work/gentle-1.png" >/dev/null
+sleep 1.5
+screen_stats 960x680+20+40 "$work/gentle-2.png" >/dev/null
+kill -0 "$vesk_pid" 2>/dev/null || fail "vesk.exe ended during the gentle show: $(tr -d '\r' <"$work/vesk-gentle.log" | tail -3)"
+moved=$(compare -metric AE "$work/gentle-1.png" "$work/gentle-2.png" null: 2>&1 || true)
+[ "${moved%%.*}" -gt 10000 ] 2>/dev/null || fail "the gentle show's picture does not move ($moved pixels differ)"
+xdotool key Escape
+expect_exit 0 20 "Escape pressed in the gentle show"
+echo "wine tests: the gentle show ran, its picture moved ($moved pixels differ in 1.5 s)" >&2
+
 # ---- Interrupted at every phase ------------------------------------------------------------------
 # Escape and the close button during loading, on the first show frame and a few order entries in;
 # Escape during the finale (a whole show in real time). Each must end the program with status 0

@@ -1,0 +1,52 @@
+// A frame's per-cell work split across threads: the calling thread and each worker thread take
+// chunks of rows of cells until all are taken, and run returns when every chunk is done. The workers
+// live as long as the object and wait between frames. With one thread no thread is made and run
+// calls the work itself, which is what a build without threads (the page) gets.
+//
+// The cells of a share must not touch another share's cells: the work is split, not locked.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vesk::flash {
+
+class CellWorkers {
+public:
+    // `threads` counts the caller: 1 runs everything on it.
+    explicit CellWorkers(int threads);
+    ~CellWorkers();
+    CellWorkers(const CellWorkers&) = delete;
+    CellWorkers& operator=(const CellWorkers&) = delete;
+
+    int shares() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // work(share, first, end) for chunks of cells [first, end) that together make [0, cells), each
+    // chunk whole rows of `rowCells`; `share` (0 .. shares() - 1) names the thread, so that the work
+    // can sum into slots of its own.
+    using Work = std::function<void(int share, size_t first, size_t end)>;
+    void run(size_t cells, size_t rowCells, const Work& work);
+
+private:
+    void workerLoop(int share);
+    void runShare(int share);
+
+    static constexpr size_t kChunkRows = 8;
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const Work* work_ = nullptr;
+    size_t cells_ = 0, rowCells_ = 1;
+    std::atomic<size_t> nextChunk_{0};
+    unsigned generation_ = 0;  // one a run: a worker runs its share once per new value
+    int pending_ = 0;          // workers still at the current run
+    bool stopping_ = false;
+};
+
+}  // namespace vesk::flash
