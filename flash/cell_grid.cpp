@@ -37,11 +37,11 @@ namespace {
 // Each pixel is added to its cell's sum in turn, row by row: the same sums, to the last bit, in
 // whichever order the bytes come. Side is the cell side when the compiler may know it (0: not).
 template <int Red, int Blue, int Side>
-void sumCells(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means) {
+void sumCells(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means, int firstRow, int endRow) {
     const float* linear = kSrgb8ToLinear.data();
     const int side = Side ? Side : grid.cellSide;
     const int wholeColumns = grid.width / side;  // cells of a whole side across
-    for (int cy = 0; cy < grid.rows; ++cy) {
+    for (int cy = firstRow; cy < endRow; ++cy) {
         LinearRgb* row = means + static_cast<size_t>(cy) * grid.columns;
         std::fill(row, row + grid.columns, LinearRgb{});
         const int yEnd = std::min(grid.height, (cy + 1) * side);
@@ -66,29 +66,31 @@ void sumCells(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means) {
 }
 
 template <int Red, int Blue>
-void sumCellsOfSide(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means) {
+void sumCellsOfSide(const CellGrid& grid, const uint8_t* pixels, LinearRgb* means, int firstRow, int endRow) {
     switch (grid.cellSide) {
     case 1: {  // each pixel its own cell
         const float* linear = kSrgb8ToLinear.data();
-        const size_t cells = static_cast<size_t>(grid.cellCount());
-        for (size_t i = 0; i < cells; ++i, pixels += 4)
-            means[i] = {linear[pixels[Red]], linear[pixels[1]], linear[pixels[Blue]]};
+        const size_t end = static_cast<size_t>(endRow) * static_cast<size_t>(grid.columns);
+        for (size_t i = static_cast<size_t>(firstRow) * static_cast<size_t>(grid.columns); i < end; ++i)
+            means[i] = {linear[pixels[i * 4 + Red]], linear[pixels[i * 4 + 1]], linear[pixels[i * 4 + Blue]]};
         return;
     }
-    case 2: return sumCells<Red, Blue, 2>(grid, pixels, means);
-    case 3: return sumCells<Red, Blue, 3>(grid, pixels, means);
-    case 5: return sumCells<Red, Blue, 5>(grid, pixels, means);
-    default: return sumCells<Red, Blue, 0>(grid, pixels, means);
+    case 2: return sumCells<Red, Blue, 2>(grid, pixels, means, firstRow, endRow);
+    case 3: return sumCells<Red, Blue, 3>(grid, pixels, means, firstRow, endRow);
+    case 5: return sumCells<Red, Blue, 5>(grid, pixels, means, firstRow, endRow);
+    default: return sumCells<Red, Blue, 0>(grid, pixels, means, firstRow, endRow);
     }
 }
 
 }  // namespace
 
-void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means) {
+void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means, int firstRow,
+                     int endRow) {
+    if (endRow < 0) endRow = grid.rows;
     if (order == PixelOrder::Rgba)
-        sumCellsOfSide<0, 2>(grid, pixels, means);
+        sumCellsOfSide<0, 2>(grid, pixels, means, firstRow, endRow);
     else
-        sumCellsOfSide<2, 0>(grid, pixels, means);
+        sumCellsOfSide<2, 0>(grid, pixels, means, firstRow, endRow);
 }
 
 void measureCells(const CellGrid& grid, const uint8_t* rgba, CellLight* light) {

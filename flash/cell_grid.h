@@ -41,8 +41,10 @@ enum class PixelOrder { Rgba, Bgra };
 
 // Each cell's mean linear colour: its pixels linearised and averaged. `pixels`: width x height
 // pixels of 8-bit sRGB, four bytes each in `order`, rows in either order (the fourth byte is not
-// read); `means`: cellCount of them, rows in the grid's order.
-void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means);
+// read); `means`: cellCount of them, rows in the grid's order. Only the cell rows [firstRow, endRow)
+// are taken (endRow -1: to the last), so that threads can share a frame by rows.
+void meanCellColours(const CellGrid& grid, const uint8_t* pixels, PixelOrder order, LinearRgb* means, int firstRow = 0,
+                     int endRow = -1);
 
 // `rgba`: width x height pixels of 8-bit sRGB RGBA, rows in either order (the alpha byte is not read).
 void measureCells(const CellGrid& grid, const uint8_t* rgba, CellLight* light);

@@ -98,6 +98,8 @@ public:
     // the previous output and the hold given.
     const std::vector<LinearRgb>& output() const { return output_; }
     const CellGrid& grid() const { return grid_; }
+    // The limiter's threads, for the frame's other per-cell work (the pass's blend).
+    CellWorkers& workers() { return workers_; }
 
 private:
     enum Kind { kLuminance, kRed, kKinds };

@@ -2,13 +2,14 @@
 // window is read back in the GL's own pixel layout (the cheapest read there is), each cell's mean
 // taken on the CPU, and the limiter decides the holds. A frame with no cell held stays as the band
 // pass drew it, and its pixels are the previous output for the next frame, so on most frames the
-// pass costs one read-back and the cells' means. A frame that holds something uploads the new
-// frame, the previous output and the holds (a texel a cell), draws the blend over the window and
-// reads that back as the next previous output. Everything the pass decides is the limiter's; this
-// file only moves pictures.
+// pass costs one read-back and the cells' means. A frame that holds something is blended on the
+// CPU, on the limiter's threads, into the previous output's buffer, and the rows of cells that hold
+// anything are uploaded and drawn over the window. Everything the pass decides is the limiter's;
+// this file only moves pictures.
 #include "render/gentle_pass.h"
 
 #include "flash/cell_grid.h"
+#include "flash/held_picture.h"
 #include "flash/reversal_limiter.h"
 #include "platform/platform.h"
 #include "render/extension_loader.h"
@@ -33,9 +34,8 @@ struct GentlePass {
     std::unique_ptr<flash::ReversalLimiter> limiter;
     std::vector<uint8_t> drawnPixels;  // this frame as the band pass drew it, native layout
     std::vector<uint8_t> shownPixels;  // the last output, native layout
-    GLuint drawn = 0, shown = 0;       // the two above as textures, uploaded only to blend
-    GLuint hold = 0;                   // the limiter's holds, columns x rows, one RGBA texel a cell
-    ShaderProgram blendProgram{};
+    GLuint shown = 0;                  // shownPixels' held rows, uploaded to be drawn; the window's size
+    ShaderProgram outputProgram{};
     std::vector<flash::LinearRgb> cellLight;
     std::vector<flash::CellHold> holds;
     GentleFrame lastFrame;
@@ -44,10 +44,6 @@ struct GentlePass {
 namespace {
 
 GentlePass& pass() { return *appState.gentlePass; }
-
-GLuint makeTexture(int width, int height) {
-    return createClampedTexture(width, height, GL_NEAREST, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-}
 
 // The whole window, in the native layout.
 void readWindow(std::vector<uint8_t>* pixels) {
@@ -58,26 +54,13 @@ void readWindow(std::vector<uint8_t>* pixels) {
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
 }
 
-void upload(GLuint texture, int width, int height, GLenum format, const void* pixels) {
-    GLint unpackAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-}
-
-void setFloat(GLhandleARB program, const char* name, float value) {
-    const GLExtensions& ext = appState.glExt;
-    ext.glUniform1fARB(ext.glGetUniformLocationARB(program, name), value);
-}
-
-// `texture` on unit `unit`, read by the sampler `name`.
-void bindSampler(GLhandleARB program, int unit, GLuint texture, const char* name) {
-    const GLExtensions& ext = appState.glExt;
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    ext.glUniform1i(ext.glGetUniformLocationARB(program, name), unit);
+// Whether the whole-window read the pass makes each frame works on this GL: a driver that does not
+// take the native layout would refuse it with an error and leave the limiter seeing black.
+bool windowReadsBack() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    readWindow(&pass().drawnPixels);
+    return glGetError() == GL_NO_ERROR;
 }
 
 // A program that links and can be used: glUseProgramObjectARB refuses one that did not link.
@@ -91,54 +74,56 @@ bool programWorks(const ShaderProgram& program) {
     return works;
 }
 
-// The texture bound on `unit`; leaves that unit selected.
-GLint boundOnUnit(int unit) {
-    appState.glExt.glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-    GLint texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    return texture;
-}
-
-// Whether the whole-window read the pass makes each frame works on this GL: a driver that does not
-// take the native layout would refuse it with an error and leave the limiter seeing black.
-bool windowReadsBack() {
-    while (glGetError() != GL_NO_ERROR) {
+// The rows of cells [first, end) that hold anything (end 0 when none does).
+void heldCellRows(int* first, int* end) {
+    const GentlePass& p = pass();
+    *first = 0;
+    *end = 0;
+    for (int row = 0; row < p.grid.rows; ++row) {
+        const flash::CellHold* cells = &p.holds[static_cast<size_t>(row) * static_cast<size_t>(p.grid.columns)];
+        if (std::any_of(cells, cells + p.grid.columns, [](const flash::CellHold& h) { return h.held(); })) {
+            if (*end == 0) *first = row;
+            *end = row + 1;
+        }
     }
-    readWindow(&pass().drawnPixels);
-    return glGetError() == GL_NO_ERROR;
 }
 
-// The new frame blended as each cell's hold says, over the window (which holds the new frame).
-void drawBlend() {
+// Pixel rows [first, end) of the output (rows counted from the window's bottom, as read back)
+// uploaded and drawn over the window, texel for pixel.
+void drawOutputRows(int first, int end) {
     GentlePass& p = pass();
     const GLExtensions& ext = appState.glExt;
-    const GLint unit1 = boundOnUnit(1), unit2 = boundOnUnit(2);
-    upload(p.hold, p.grid.columns, p.grid.rows, GL_RGBA, p.holds.data());
-    upload(p.shown, p.width, p.height, VESK_GL_NATIVE_PIXELS, p.shownPixels.data());
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ext.glActiveTextureARB(GL_TEXTURE0_ARB);
-    upload(p.drawn, p.width, p.height, VESK_GL_NATIVE_PIXELS, p.drawnPixels.data());
+    glBindTexture(GL_TEXTURE_2D, p.shown);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, p.width, end - first, VESK_GL_NATIVE_PIXELS, GL_UNSIGNED_BYTE,
+                    p.shownPixels.data() + static_cast<size_t>(first) * static_cast<size_t>(p.width) * 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
 
-    const GLhandleARB program = p.blendProgram.program;
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     beginScreenOrtho(p.width, p.height);
-    ext.glUseProgramObjectARB(program);
-    setFloat(program, "hold_x", static_cast<float>(p.width) / static_cast<float>(p.grid.cellSide * p.grid.columns));
-    setFloat(program, "hold_y", static_cast<float>(p.height) / static_cast<float>(p.grid.cellSide * p.grid.rows));
-    bindSampler(program, 0, p.drawn, "drawn");
-    bindSampler(program, 1, p.shown, "shown");
-    bindSampler(program, 2, p.hold, "hold");
-    drawScreenQuad(p.width, p.height);
+    ext.glUseProgramObjectARB(p.outputProgram.program);
+    ext.glUniform1i(ext.glGetUniformLocationARB(p.outputProgram.program, "shown"), 0);
+    const float bottom = static_cast<float>(first) / static_cast<float>(p.height);
+    const float top = static_cast<float>(end) / static_cast<float>(p.height);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, bottom);
+    glVertex2i(0, first);
+    glTexCoord2f(1.0f, bottom);
+    glVertex2i(p.width, first);
+    glTexCoord2f(1.0f, top);
+    glVertex2i(p.width, end);
+    glTexCoord2f(0.0f, top);
+    glVertex2i(0, end);
+    glEnd();
     endOrtho();
 
-    // The band pass's closing state again: units 1 and 2 as they were, unit 0 selected with
-    // postTexture bound, no program, depth test on, modelview identity.
+    // The band pass's closing state again: unit 0 selected with postTexture bound, no program,
+    // depth test on, modelview identity.
     ext.glUseProgramObjectARB(0);
-    ext.glActiveTextureARB(GL_TEXTURE2_ARB);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unit2));
-    ext.glActiveTextureARB(GL_TEXTURE1_ARB);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(unit1));
-    ext.glActiveTextureARB(GL_TEXTURE0_ARB);
     glBindTexture(GL_TEXTURE_2D, appState.postTexture);
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
@@ -162,12 +147,10 @@ bool prepareGentlePass(std::string* failure) {
     p.cellLight.resize(cells);
     p.holds.assign(cells, flash::CellHold{});
 
-    p.drawn = makeTexture(p.width, p.height);
-    p.shown = makeTexture(p.width, p.height);
-    p.hold = makeTexture(p.grid.columns, p.grid.rows);
+    p.shown = createClampedTexture(p.width, p.height, GL_NEAREST, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    buildProgram(&p.blendProgram, coordinateSourceA, gentleBlendSource);
-    if (!programWorks(p.blendProgram)) {
+    buildProgram(&p.outputProgram, coordinateSourceA, gentleOutputSource);
+    if (!programWorks(p.outputProgram)) {
         *failure = "its shader program does not build";
         return false;
     }
@@ -182,16 +165,26 @@ void drawGentleBandPass(int times, int32_t nowMs) {
     GentlePass& p = pass();
     drawBandPass(times);
     readWindow(&p.drawnPixels);
-    flash::meanCellColours(p.grid, p.drawnPixels.data(), kNativeOrder, p.cellLight.data());
+    const size_t columns = static_cast<size_t>(p.grid.columns);
+    p.limiter->workers().run(static_cast<size_t>(p.grid.cellCount()), columns, [&](int, size_t first, size_t end) {
+        flash::meanCellColours(p.grid, p.drawnPixels.data(), kNativeOrder, p.cellLight.data(),
+                               static_cast<int>(first / columns), static_cast<int>(end / columns));
+    });
     const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
     p.lastFrame = {decided.heldCells, decided.heldShare};
     if (decided.heldCells == 0) {
-        // All holds zero: the blend would give every pixel as drawn, and the window has them.
+        // Every cell as drawn, and the window has them.
         std::swap(p.drawnPixels, p.shownPixels);
         return;
     }
-    drawBlend();
-    readWindow(&p.shownPixels);
+    int firstRow = 0, endRow = 0;
+    heldCellRows(&firstRow, &endRow);
+    p.limiter->workers().run(static_cast<size_t>(p.grid.cellCount()), columns, [&](int, size_t first, size_t end) {
+        flash::blendHeldRows(p.grid, p.holds.data(), p.drawnPixels.data(), p.shownPixels.data(),
+                             static_cast<int>(first / columns), static_cast<int>(end / columns));
+    });
+    // Outside the held rows the window already shows the output: every cell there is as drawn.
+    drawOutputRows(firstRow * p.grid.cellSide, std::min(p.height, endRow * p.grid.cellSide));
 }
 
 GentleFrame lastGentleFrame() { return appState.gentlePass ? pass().lastFrame : GentleFrame{}; }

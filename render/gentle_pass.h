@@ -1,8 +1,8 @@
-// The gentle pass: the band pass's picture is drawn into a target of its own instead of the window,
-// its light measured per cell on the GPU and read back small, and the reversal limiter
-// (flash/reversal_limiter.h) decides per cell how much of the previous output frame to keep, so
-// that no large area of the window reverses its light more than three times in any second. Off
-// unless the viewer asks for it (AppState::gentle); the show without it is drawn as ever.
+// The gentle pass: after the band pass has drawn onto the window, the window's light is measured
+// per cell and the reversal limiter (flash/reversal_limiter.h) decides per cell how much to blend
+// the new picture toward white, black or the previous output, so that no large area of the window
+// reverses its light more than three times in any second. Off unless the viewer asks for it
+// (AppState::gentle); the show without it is drawn as ever.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@
 
 namespace vesk {
 
-// Makes the pass's targets, programs and limiter for the window's size; after the loading
-// sequence, before the first frame. False, with `failure` set, when the GL cannot do it (the
-// framebuffer or a program does not work): the show must then not run without it.
+// Makes the pass's texture, program and limiter for the window's size; after the loading sequence,
+// before the first frame. False, with `failure` set, when the GL cannot do it (the program does not
+// work, or the window does not read back): the show must then not run without it.
 bool prepareGentlePass(std::string* failure);
 
 // In place of drawBandPass(times): the band pass, then the limited picture onto the window, with

@@ -13,7 +13,7 @@ extern const char displaceSource[];
 extern const char waveSource[];
 extern const char bandSource[];
 // The gentle pass's two (render/gentle_pass.h), built only when it is on.
-extern const char gentleBlendSource[];
+extern const char gentleOutputSource[];
 
 struct ShaderProgram {
     GLhandleARB vertexShader;

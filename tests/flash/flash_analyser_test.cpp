@@ -185,8 +185,8 @@ TEST(FlashAnalyserTest, CellsAverageTheirPixelsAndEdgeCellsAreSmaller) {
 
 
 // Every cell side the means are specialised for and one they are not, with edge cells: each cell's
-// mean equals its pixels' linear mean, and the same pixels with red and blue bytes swapped read as
-// BGRA give the same means to the last bit.
+// mean equals its pixels' linear mean, the same pixels with red and blue bytes swapped read as BGRA
+// give the same means to the last bit, and so do the rows taken in two parts (as threads share them).
 TEST(FlashAnalyserTest, CellMeansAreTheLinearMeansInEitherByteOrder) {
     struct Case {
         int width, height, side;
@@ -203,9 +203,13 @@ TEST(FlashAnalyserTest, CellMeansAreTheLinearMeansInEitherByteOrder) {
             bgra[i + 2] = rgba[i];
             bgra[i + 3] = rgba[i + 3];
         }
-        std::vector<LinearRgb> fromRgba(static_cast<size_t>(grid.cellCount())), fromBgra(fromRgba.size());
+        std::vector<LinearRgb> fromRgba(static_cast<size_t>(grid.cellCount())), fromBgra(fromRgba.size()),
+            inParts(fromRgba.size());
         meanCellColours(grid, rgba.data(), PixelOrder::Rgba, fromRgba.data());
         meanCellColours(grid, bgra.data(), PixelOrder::Bgra, fromBgra.data());
+        const int middle = grid.rows / 2;
+        meanCellColours(grid, bgra.data(), PixelOrder::Bgra, inParts.data(), middle, grid.rows);
+        meanCellColours(grid, bgra.data(), PixelOrder::Bgra, inParts.data(), 0, middle);
         for (int cell = 0; cell < grid.cellCount(); ++cell) {
             const int cx = cell % grid.columns, cy = cell / grid.columns;
             double sum[3] = {0, 0, 0};
@@ -220,6 +224,8 @@ TEST(FlashAnalyserTest, CellMeansAreTheLinearMeansInEitherByteOrder) {
             EXPECT_NEAR(mean.b, sum[2] / pixels, 1e-6) << "cell " << cell;
             const LinearRgb& swapped = fromBgra[static_cast<size_t>(cell)];
             EXPECT_TRUE(swapped.r == mean.r && swapped.g == mean.g && swapped.b == mean.b) << "cell " << cell;
+            const LinearRgb& part = inParts[static_cast<size_t>(cell)];
+            EXPECT_TRUE(part.r == mean.r && part.g == mean.g && part.b == mean.b) << "cell " << cell << ", in parts";
         }
     }
 }
