@@ -57,6 +57,7 @@ ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
       allowancePixels_(setup.smallAreaShare * flashingAreaPixels(setup.grid.width, setup.grid.height)) {
     const size_t cells = static_cast<size_t>(grid_.cellCount());
     output_.resize(cells);
+    shareSums_.resize(static_cast<size_t>(workers_.shares()));
     wants_.resize(cells);
     full_.resize(cells);
     for (int kind = 0; kind < kKinds; ++kind) {
@@ -144,14 +145,8 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
 LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, double timeMs) {
     nowMs_ = timeMs;
     const size_t cells = output_.size(), rowCells = static_cast<size_t>(grid_.columns);
-    // Each share of the cells sums into its own slots; the sums are of whole pixel counts, exact in
-    // a double, so the totals do not depend on how the cells were split.
-    struct ShareSums {
-        double overPixels[kKinds] = {0, 0};
-        double heldPixels = 0;
-        uint32_t heldCells = 0;
-    };
-    std::vector<ShareSums> sums(static_cast<size_t>(workers_.shares()));
+    std::vector<ShareSums>& sums = shareSums_;
+    std::fill(sums.begin(), sums.end(), ShareSums{});
 
     // Which cells the new frame would take over their budget, and whether, together with the cells
     // already over it, they make a large area (of each kind apart, as the thresholds count them).

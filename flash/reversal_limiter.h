@@ -138,6 +138,14 @@ private:
     std::vector<LinearRgb> output_;
     std::vector<CellTrack> tracks_[kKinds];
     CountedTimes counted_[kKinds];
+    // What each thread's share of the cells adds up in a frame. The sums are of whole pixel counts,
+    // exact in a double, so the totals do not depend on how the cells were split.
+    struct ShareSums {
+        double overPixels[kKinds] = {0, 0};
+        double heldPixels = 0;
+        uint32_t heldCells = 0;
+    };
+    std::vector<ShareSums> shareSums_;
     std::vector<uint8_t> wants_;  // per cell this frame: the kinds whose budget the new frame would overrun
     std::vector<uint8_t> full_;   // ...and the kinds whose budget is full
 };
