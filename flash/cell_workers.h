@@ -3,6 +3,12 @@
 // live as long as the object and wait between frames. With one thread no thread is made and run
 // calls the work itself, which is what a build without threads (the page) gets.
 //
+// A frame runs several splits one after another (the cells' means, the limiter's two passes, the
+// blend), and waking a sleeping thread costs tens of microseconds each time, more with more
+// threads. So a worker that has finished watches for the next run for a short while before it
+// sleeps, and the caller watches for the workers to finish before it sleeps; a run that comes
+// within that while starts at once.
+//
 // The cells of a share must not touch another share's cells: the work is split, not locked.
 #pragma once
 
@@ -36,7 +42,7 @@ private:
     void workerLoop(int share);
     void runShare(int share);
 
-    static constexpr size_t kChunkRows = 8;
+    static constexpr size_t kChunkRows = 2;
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -44,9 +50,11 @@ private:
     const Work* work_ = nullptr;
     size_t cells_ = 0, rowCells_ = 1;
     std::atomic<size_t> nextChunk_{0};
-    unsigned generation_ = 0;  // one a run: a worker runs its share once per new value
-    int pending_ = 0;          // workers still at the current run
-    bool stopping_ = false;
+    // One a run: a worker runs its share once per new value. Raised under mutex_, so that a worker
+    // about to sleep on wake_ cannot miss it.
+    std::atomic<unsigned> generation_{0};
+    std::atomic<int> pending_{0};  // workers still at the current run; the last one out notifies done_ under mutex_
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace vesk::flash

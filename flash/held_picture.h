@@ -11,11 +11,12 @@
 
 namespace vesk::flash {
 
-// Cell rows [firstRow, endRow) of the output: `shown` holds the last output and receives the new
-// one in place; `drawn` is the frame as drawn. Both grid.width x grid.height pixels of four bytes,
-// in the grid's row order; the three colour bytes are blended, in whichever order they come (every
-// blend treats the three alike), and the fourth is taken from `drawn`.
-void blendHeldRows(const CellGrid& grid, const CellHold* hold, const uint8_t* drawn, uint8_t* shown, int firstRow,
-                   int endRow);
+// Cell rows [firstRow, endRow) of the output: `picture` holds the frame as drawn and receives the
+// output in place, where only the held cells change; `previous` is the last output. Both
+// grid.width x grid.height pixels of four bytes, in the grid's row order; the three colour bytes
+// are blended, in whichever order they come (every blend treats the three alike), and the fourth
+// is left as drawn.
+void blendHeldCells(const CellGrid& grid, const CellHold* hold, const uint8_t* previous, uint8_t* picture,
+                    int firstRow, int endRow);
 
 }  // namespace vesk::flash

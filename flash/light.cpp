@@ -45,62 +45,39 @@ float floatOf(uint32_t bits) {
     return f;
 }
 
-// The formula written as a table, to the bit: the held cells of the gentle pass take three a frame
-// each, and pow was a sixth of the limiter's time. Non-negative floats are ordered as their bits,
-// so the least float that encodes to each step is found by bisecting over bits; a value's step is
-// then how many of those it has reached, counted from where its top bits say to start.
-struct Srgb8Encoder {
-    static constexpr int kBucketShift = 16;
-    std::array<float, 257> firstOf{};  // firstOf[k]: the least float that encodes to k or more
-    std::vector<uint8_t> stepAtBucket;  // the step of the first float of each bucket of bits
+}  // namespace
 
-    Srgb8Encoder() {
-        const uint32_t one = bitsOf(1.0f);
-        firstOf[0] = 0.0f;
-        for (int k = 1; k <= 255; ++k) {
-            uint32_t low = 0, high = one;  // formula(high) >= k, as formula(1) == 255
-            while (low < high) {
-                const uint32_t middle = low + (high - low) / 2;
-                if (srgb8ByFormula(floatOf(middle)) >= k)
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-            firstOf[static_cast<size_t>(k)] = floatOf(low);
+// The held cells of the gentle pass take three a pixel, and pow was a sixth of the limiter's time.
+Srgb8Encoder::Srgb8Encoder() {
+    const uint32_t one = bitsOf(1.0f);
+    firstOf[0] = 0.0f;
+    for (int k = 1; k <= 255; ++k) {
+        uint32_t low = 0, high = one;  // formula(high) >= k, as formula(1) == 255
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            if (srgb8ByFormula(floatOf(middle)) >= k)
+                high = middle;
+            else
+                low = middle + 1;
         }
-        firstOf[256] = std::numeric_limits<float>::infinity();
-        stepAtBucket.resize((one >> kBucketShift) + 1);
-        int k = 0;
-        for (uint32_t bucket = 0; bucket < stepAtBucket.size(); ++bucket) {
-            const float first = floatOf(bucket << kBucketShift);
-            while (first >= firstOf[static_cast<size_t>(k) + 1]) ++k;
-            stepAtBucket[bucket] = static_cast<uint8_t>(k);
-        }
+        firstOf[static_cast<size_t>(k)] = floatOf(low);
     }
-
-    uint8_t encode(float linear) const {
-        if (!(linear > 0.0f)) return 0;  // and NaN
-        if (linear >= 1.0f) return 255;
-        int k = stepAtBucket[bitsOf(linear) >> kBucketShift];
-        while (linear >= firstOf[static_cast<size_t>(k) + 1]) ++k;
-        return static_cast<uint8_t>(k);
+    firstOf[256] = std::numeric_limits<float>::infinity();
+    stepAtBucket.resize((one >> kBucketShift) + 1);
+    int k = 0;
+    for (uint32_t bucket = 0; bucket < stepAtBucket.size(); ++bucket) {
+        const float first = floatOf(bucket << kBucketShift);
+        while (first >= firstOf[static_cast<size_t>(k) + 1]) ++k;
+        stepAtBucket[bucket] = static_cast<uint8_t>(k);
     }
-};
+}
 
-// Made on first use, so that it is there whenever another file's statics first encode.
 const Srgb8Encoder& srgb8Encoder() {
     static const Srgb8Encoder encoder;
     return encoder;
 }
 
-}  // namespace
-
 uint8_t srgb8FromLinear(float linear) { return srgb8Encoder().encode(linear); }
-
-float redMeasure(const LinearRgb& c) {
-    const float excess = c.r - c.g - c.b;
-    return excess > 0 ? kRedMeasureScale * excess : 0.0f;
-}
 
 bool isSaturatedRed(const LinearRgb& c) {
     const float sum = c.r + c.g + c.b;

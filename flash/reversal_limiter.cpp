@@ -3,50 +3,23 @@
 #include "flash/flash_analyser.h"
 
 #include <cmath>
-#include <type_traits>
 
 namespace vesk::flash {
 namespace {
 
-constexpr double kLongAgo = -1e300;
+constexpr float kLongAgo = -1e30f;
 // Frame times may be whole milliseconds: a transition a whole window ago, give or take this much,
 // is taken as still within it (the cautious side).
 constexpr double kWindowSlackMs = 0.5;
-// Halvings of the blend share when a cell is held: the share is then within 1/1024 of the least
-// safe one, finer than the 1/255 steps of the hold.
-constexpr int kBisections = 10;
 
-LinearRgb blend(const LinearRgb& from, const LinearRgb& to, float share) {
-    return {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share};
-}
+static_assert(kLuminanceBit == 1u << 0 && kRedBit == 1u << 1, "a kind's bit is 1 << its index");
 
 }  // namespace
 
-// A little below kSaturatedRedShare: a colour at the edge of saturated red may cross it when the
-// pass writes it in 8 bits, and the analyser then counts the transition it ends.
-bool isNearlySaturatedRed(const LinearRgb& c) {
-    const float sum = c.r + c.g + c.b;
-    return sum > 0 && c.r >= (kSaturatedRedShare - 0.02f) * sum;
-}
-
-template <bool Exact>
-uint8_t ReversalLimiter::step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown, uint8_t kinds) {
-    using Luminance = std::conditional_t<Exact, LuminanceRule, CautiousLuminanceRule>;
-    using Red = std::conditional_t<Exact, RedRule, CautiousRedRule>;
-    uint8_t counted = 0;
-    if ((kinds >> kLuminance & 1u) &&
-        (ReversalTracker<Luminance>::step(luminance, relativeLuminance(shown), 0) & kTransitionCounted))
-        counted |= 1u << kLuminance;
-    if ((kinds >> kRed & 1u) &&
-        (ReversalTracker<Red>::step(red, redMeasure(shown), isNearlySaturatedRed(shown) ? 1 : 0) & kTransitionCounted))
-        counted |= 1u << kRed;
-    return counted;
-}
-
 LinearRgb heldColour(const LinearRgb& drawn, const LinearRgb& previous, const CellHold& hold) {
-    LinearRgb c = blend(drawn, LinearRgb{1, 1, 1}, hold.towardWhite / 255.0f);
-    c = blend(c, LinearRgb{0, 0, 0}, hold.towardBlack / 255.0f);
-    return blend(c, previous, hold.towardPrevious / 255.0f);
+    LinearRgb c = blendLight(drawn, LinearRgb{1, 1, 1}, hold.towardWhite / 255.0f);
+    c = blendLight(c, LinearRgb{0, 0, 0}, hold.towardBlack / 255.0f);
+    return blendLight(c, previous, hold.towardPrevious / 255.0f);
 }
 
 ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
@@ -87,46 +60,26 @@ bool ReversalLimiter::overBudget(Kind kind, size_t cell) const {
 
 void ReversalLimiter::record(Kind kind, size_t cell) {
     CountedTimes& c = counted_[kind];
-    c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]] = nowMs_;
-    c.newestMs[cell] = nowMs_;
+    const auto now = static_cast<float>(nowMs_);
+    c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]] = now;
+    c.newestMs[cell] = now;
     c.next[cell] = static_cast<uint8_t>(c.next[cell] + 1 == slots_ ? 0 : c.next[cell] + 1);
 }
 
-template <bool Exact>
 uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown, uint8_t limited) const {
     CellTrack luminance = tracks_[kLuminance][cell], red = tracks_[kRed][cell];
-    return step<Exact>(luminance, red, shown, limited);
-}
-
-// The least share of the way from `from` to `toward` that counts no transition of the `limited`
-// kinds, or 2 when even all the way does. Counting starts where the light has come back far enough
-// from its extreme, or gone far enough past a limit, so along the way the safe shares are those
-// beyond one point, which bisection finds. Once the share is sure to come out above `beaten` (a
-// share another blend already has), the search stops and says 2: this blend will not be chosen.
-float ReversalLimiter::leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward,
-                                      uint8_t limited, float beaten) const {
-    if (countsAt<false>(cell, toward, limited)) return 2.0f;
-    float unsafe = 0.0f, safe = 1.0f;
-    for (int i = 0; i < kBisections; ++i) {
-        if (unsafe >= beaten) return 2.0f;  // the share found would be above unsafe
-        const float middle = 0.5f * (safe + unsafe);
-        if (countsAt<false>(cell, blend(from, toward, middle), limited))
-            unsafe = middle;
-        else
-            safe = middle;
-    }
-    return safe;
+    return stepCellLight<LuminanceRule, RedRule>(luminance, red, shown, limited);
 }
 
 // The least of the three blends that keeps the cell from counting. The previous output always
 // does (the tracker has seen it), so one is always found.
 CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const {
-    // Each search stops early once it would lose to one before it (ties go to the earlier one), so
-    // the one chosen and its share are what three whole searches give.
-    const float white = leastSafeShare(cell, candidate, LinearRgb{1, 1, 1}, limited, 2.0f);
-    const float black = leastSafeShare(cell, candidate, LinearRgb{0, 0, 0}, limited, white);
-    const float previous =
-        std::min(1.0f, leastSafeShare(cell, candidate, output_[cell], limited, std::min(white, black)));
+    // Ties go to the earlier one.
+    const CellTrack& luminance = tracks_[kLuminance][cell];
+    const CellTrack& red = tracks_[kRed][cell];
+    const float white = leastSafeShare(luminance, red, candidate, LinearRgb{1, 1, 1}, limited);
+    const float black = leastSafeShare(luminance, red, candidate, LinearRgb{0, 0, 0}, limited);
+    const float previous = std::min(1.0f, leastSafeShare(luminance, red, candidate, output_[cell], limited));
     // Rounded up: a little more blend is the safe side.
     const auto share = [](float s) { return static_cast<uint8_t>(std::min(255.0f, std::ceil(s * 255.0f))); };
     CellHold hold;
@@ -138,7 +91,8 @@ CellHold ReversalLimiter::leastHold(size_t cell, const LinearRgb& candidate, uin
         hold.towardPrevious = share(previous);
     // Rounding, or a tag that flips along the way, may leave the blend found short: the previous
     // output itself is sure.
-    if (countsAt<false>(cell, heldColour(candidate, output_[cell], hold), limited)) hold = CellHold{0, 0, 255, 0};
+    if (countsCautiously(luminance, red, heldColour(candidate, output_[cell], hold), limited))
+        hold = CellHold{0, 0, 255, 0};
     return hold;
 }
 
@@ -151,20 +105,23 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
     // Which cells the new frame would take over their budget, and whether, together with the cells
     // already over it, they make a large area (of each kind apart, as the thresholds count them).
     // On the first frame the trackers start and nothing counts, so it is shown as it is.
+    // Each chunk sums on its own stack and adds to its thread's slot once: threads writing slots
+    // side by side for every cell would share their cache lines.
     workers_.run(cells, rowCells, [&](int share, size_t first, size_t end) {
-        double* overPixels = sums[static_cast<size_t>(share)].overPixels;
+        double overPixels[kKinds] = {0, 0};
         for (size_t c = first; c < end; ++c) {
             // Only a cell whose budget is full can want more; most have room, and are not tried.
             uint8_t full = 0;
             for (int kind = 0; kind < kKinds; ++kind)
                 if (budgetFull(static_cast<Kind>(kind), c)) full |= static_cast<uint8_t>(1u << kind);
-            const uint8_t wants = full ? countsAt<true>(c, candidate[c], full) : 0;
+            const uint8_t wants = full ? countsAt(c, candidate[c], full) : 0;
             for (int kind = 0; kind < kKinds; ++kind)
                 if ((wants >> kind & 1u) || ((full >> kind & 1u) && overBudget(static_cast<Kind>(kind), c)))
                     overPixels[kind] += grid_.cellPixels[c];
             wants_[c] = wants;
             full_[c] = full;
         }
+        for (int kind = 0; kind < kKinds; ++kind) sums[static_cast<size_t>(share)].overPixels[kind] += overPixels[kind];
     });
     uint8_t limitedKinds = 0;
     for (int kind = 0; kind < kKinds; ++kind) {
@@ -174,7 +131,7 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
     }
 
     workers_.run(cells, rowCells, [&](int share, size_t first, size_t end) {
-        ShareSums& sum = sums[static_cast<size_t>(share)];
+        ShareSums sum;
         for (size_t c = first; c < end; ++c) {
             // A blend that keeps one kind from counting must not make the other count either, where
             // that one's budget is full too.
@@ -187,10 +144,13 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             // very pixels it will read; a held one, as near as one colour can say, the blend as the
             // pass writes it in 8 bits.
             output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
-            const uint8_t counted = step<true>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kAllKinds);
+            const uint8_t counted =
+                stepCellLight<LuminanceRule, RedRule>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kBothKindBits);
             for (int kind = 0; kind < kKinds; ++kind)
                 if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
         }
+        sums[static_cast<size_t>(share)].heldCells += sum.heldCells;
+        sums[static_cast<size_t>(share)].heldPixels += sum.heldPixels;
     });
     LimiterFrame result;
     double heldPixels = 0;

@@ -8,9 +8,9 @@
 // within the last second may not make another. Its new colour is then blended, in linear light, as
 // little as will do toward one of three: white (the cell stays light, the new picture shows washed
 // out), black (it stays dark, the new picture shows dimmed) or the previous output (it keeps what
-// it showed); the least blend of the three that counts no transition is found by bisection. The
-// first two keep the new picture's shapes in view; the third always works. It may still brighten
-// further on a rise, darken further on a fall and change colour at the same light.
+// it showed); the least blend of the three that counts no transition is chosen (least_blend.h).
+// The first two keep the new picture's shapes in view; the third always works. It may still
+// brighten further on a rise, darken further on a fall and change colour at the same light.
 //
 // Small areas are left alone, as the thresholds leave them: while the cells over their budget in
 // the last second cover less than a share of the flashing area (a quarter of the 10-degree field),
@@ -20,14 +20,14 @@
 // The limiter's trackers are the analyser's own, with its rules, so that they count the same
 // transitions on the same frames (a transition the analyser would count a frame later than an
 // early-warning tracker would slip past the budget's second). A blend is tested against stricter
-// rules instead (kCaution of each least change, a little above the darker-state limit, any red
-// change whether saturated or not), so that what the 8-bit pixels finally show stays clear of
-// counting by a margin.
+// rules instead (least_blend.h), so that what the 8-bit pixels finally show stays clear of counting
+// by a margin.
 #pragma once
 
 #include "flash/cell_grid.h"
 #include "flash/cell_workers.h"
 #include "flash/flash_thresholds.h"
+#include "flash/least_blend.h"
 #include "flash/light.h"
 #include "flash/reversal_tracker.h"
 
@@ -36,23 +36,6 @@
 #include <vector>
 
 namespace vesk::flash {
-
-// The share of each least change that a blend of a held cell must stay under.
-constexpr float kCaution = 0.8f;
-
-struct CautiousLuminanceRule {
-    static bool moved(float change) { return change >= kLuminanceChange * kCaution; }
-    static bool counts(float from, uint8_t, float to, uint8_t) {
-        return std::min(from, to) < kDarkerStateBelow + (1.0f - kCaution) * kLuminanceChange;
-    }
-};
-
-// Every large enough change of the red measure counts, saturated red at an end or not: a blend
-// toward white or black changes how saturated the cell is, and must not come near counting either way.
-struct CautiousRedRule {
-    static bool moved(float change) { return change > kRedChangeAbove * kCaution; }
-    static bool counts(float, uint8_t, float, uint8_t) { return true; }
-};
 
 struct ReversalLimiterSetup {
     CellGrid grid;            // the cells, with each one's area
@@ -102,31 +85,27 @@ public:
     CellWorkers& workers() { return workers_; }
 
 private:
-    enum Kind { kLuminance, kRed, kKinds };
-    static constexpr uint8_t kAllKinds = (1u << kKinds) - 1;
+    enum Kind { kLuminance, kRed, kKinds };  // bit 1 << kind of a mask (least_blend.h)
 
-    // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind.
+    // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind. In
+    // float: the rings are read for nearly every cell every frame, and half the bytes is a good part
+    // of the limiter's time. Whole milliseconds are exact in a float for over four hours, and a
+    // fraction of one within 0.01 ms for the minutes of a show, well inside kWindowSlackMs.
     struct CountedTimes {
-        std::vector<double> timesMs;   // cells x slots, oldest overwritten first
+        std::vector<float> timesMs;    // cells x slots, oldest overwritten first
         std::vector<uint8_t> next;     // per cell: the slot written next, which holds the oldest
-        // Per cell: the newest of its times. Most cells have counted nothing within the window, and
-        // this dense row tells so without reaching into timesMs (megabytes, a cache miss a cell).
-        std::vector<double> newestMs;
+        // Per cell: the newest of its times. A cell that has counted nothing within the window is
+        // told so by this dense row, without reaching into timesMs.
+        std::vector<float> newestMs;
     };
 
     bool withinWindow(double timeMs) const;
     bool budgetFull(Kind kind, size_t cell) const;  // another counted transition would overrun
     bool overBudget(Kind kind, size_t cell) const;  // it has already overrun
     void record(Kind kind, size_t cell);
-    // One frame of the trackers of a cell of the kinds in `kinds` (bits), by the analyser's rules
-    // (Exact) or the stricter ones: the kinds whose transition counted.
-    template <bool Exact>
-    static uint8_t step(CellTrack& luminance, CellTrack& red, const LinearRgb& shown, uint8_t kinds);
-    // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits).
-    template <bool Exact>
+    // Whether showing `shown` in `cell` would count a transition of the kinds in `limited` (bits),
+    // by the analyser's rules.
     uint8_t countsAt(size_t cell, const LinearRgb& shown, uint8_t limited) const;
-    float leastSafeShare(size_t cell, const LinearRgb& from, const LinearRgb& toward, uint8_t limited,
-                         float beaten) const;
     CellHold leastHold(size_t cell, const LinearRgb& candidate, uint8_t limited) const;
 
     CellGrid grid_;

@@ -2,9 +2,9 @@
 // window is read back in the GL's own pixel layout (the cheapest read there is), each cell's mean
 // taken on the CPU, and the limiter decides the holds. A frame with no cell held stays as the band
 // pass drew it, and its pixels are the previous output for the next frame, so on most frames the
-// pass costs one read-back and the cells' means. A frame that holds something is blended on the
-// CPU, on the limiter's threads, into the previous output's buffer, and the rows of cells that hold
-// anything are uploaded and drawn over the window. Everything the pass decides is the limiter's;
+// pass costs one read-back and the cells' means. A frame that holds something has its held cells
+// blended on the CPU, on the limiter's threads, in the buffer it was read into, and the rows of
+// cells that hold anything are uploaded and drawn over the window. Everything the pass decides is the limiter's;
 // this file only moves pictures.
 #include "render/gentle_pass.h"
 
@@ -33,7 +33,7 @@ struct GentlePass {
     flash::CellGrid grid;
     std::unique_ptr<flash::ReversalLimiter> limiter;
     std::vector<uint8_t> drawnPixels;  // this frame as the band pass drew it, native layout
-    std::vector<uint8_t> shownPixels;  // the last output, native layout
+    std::vector<uint8_t> shownPixels;  // the output, native layout: the frame as drawn, its held cells blended
     GLuint shown = 0;                  // shownPixels' held rows, uploaded to be drawn; the window's size
     ShaderProgram outputProgram{};
     std::vector<flash::LinearRgb> cellLight;
@@ -147,7 +147,9 @@ bool prepareGentlePass(std::string* failure) {
     p.cellLight.resize(cells);
     p.holds.assign(cells, flash::CellHold{});
 
-    p.shown = createClampedTexture(p.width, p.height, GL_NEAREST, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    // Made in the native layout, so that uploads in it are copies: an RGBA texture took a
+    // conversion of every texel on Mesa.
+    p.shown = createClampedTexture(p.width, p.height, GL_NEAREST, GL_RGBA, VESK_GL_NATIVE_PIXELS, GL_UNSIGNED_BYTE);
     glBindTexture(GL_TEXTURE_2D, 0);
     buildProgram(&p.outputProgram, coordinateSourceA, gentleOutputSource);
     if (!programWorks(p.outputProgram)) {
@@ -172,16 +174,15 @@ void drawGentleBandPass(int times, int32_t nowMs) {
     });
     const flash::LimiterFrame decided = p.limiter->limit(p.cellLight.data(), p.holds.data(), nowMs);
     p.lastFrame = {decided.heldCells, decided.heldShare};
-    if (decided.heldCells == 0) {
-        // Every cell as drawn, and the window has them.
-        std::swap(p.drawnPixels, p.shownPixels);
-        return;
-    }
+    // The frame as drawn becomes the output; drawnPixels keeps the last output until the next read.
+    std::swap(p.drawnPixels, p.shownPixels);
+    if (decided.heldCells == 0) return;  // every cell as drawn, and the window has them
     int firstRow = 0, endRow = 0;
     heldCellRows(&firstRow, &endRow);
+    // The held cells blended in place with the last output.
     p.limiter->workers().run(static_cast<size_t>(p.grid.cellCount()), columns, [&](int, size_t first, size_t end) {
-        flash::blendHeldRows(p.grid, p.holds.data(), p.drawnPixels.data(), p.shownPixels.data(),
-                             static_cast<int>(first / columns), static_cast<int>(end / columns));
+        flash::blendHeldCells(p.grid, p.holds.data(), p.drawnPixels.data(), p.shownPixels.data(),
+                              static_cast<int>(first / columns), static_cast<int>(end / columns));
     });
     // Outside the held rows the window already shows the output: every cell there is as drawn.
     drawOutputRows(firstRow * p.grid.cellSide, std::min(p.height, endRow * p.grid.cellSide));

@@ -8,6 +8,7 @@
 // should only make it faster must leave it as it was). THREADS (1): the limiter's threads, as the
 // pass gives it the machine's cores.
 #include "bench/flash/captured_frames.h"
+#include "bench/flash/frame_times.h"
 #include "flash/cell_grid.h"
 #include "flash/reversal_limiter.h"
 
@@ -20,25 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Times {
-    std::vector<double> ms;
-
-    void print(const char* name) {
-        std::sort(ms.begin(), ms.end());
-        double sum = 0;
-        for (const double t : ms) sum += t;
-        std::printf("%-12s mean %.3f ms  median %.3f  p90 %.3f  most %.3f\n", name, sum / ms.size(), ms[ms.size() / 2],
-                    ms[ms.size() * 9 / 10], ms.back());
-    }
-};
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+using vesk::bench::msSince;
 
 int main(int argc, char** argv) {
     if ((argc != 3 && argc != 4) || std::atoi(argv[2]) <= 0 || (argc == 4 && std::atoi(argv[3]) <= 0)) {
@@ -51,7 +34,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<vesk::flash::ReversalLimiter> limiter;
     std::vector<vesk::flash::LinearRgb> cells;
     std::vector<vesk::flash::CellHold> holds;
-    Times means, decisions;
+    vesk::bench::FrameTimes means, decisions;
     int frames = 0, heldFrames = 0;
     uint64_t digest = 1469598103934665603ull;  // FNV-1a over the holds' bytes
     double heldShare = 0;

@@ -1,5 +1,5 @@
 // The picture a frame's holds make: every pixel of a held cell blended as its cell's hold says, the
-// other cells' pixels copied, the edge cells (smaller than the rest) included, and each cell's mean
+// other cells' pixels left as drawn, the edge cells (smaller than the rest) included, and each cell's mean
 // the blend of the means the limiter counts on, up to the 8-bit steps.
 #include "flash/held_picture.h"
 
@@ -12,7 +12,7 @@
 namespace vesk::flash {
 namespace {
 
-TEST(HeldPictureTest, HeldCellsAreBlendedPixelByPixelAndTheRestCopied) {
+TEST(HeldPictureTest, HeldCellsAreBlendedPixelByPixelAndTheRestLeftAsDrawn) {
     const CellGrid grid = makeCellGrid(11, 8, 3);  // 4 x 3 cells, the last column and row smaller
     ASSERT_EQ(grid.columns, 4);
     ASSERT_EQ(grid.rows, 3);
@@ -25,8 +25,8 @@ TEST(HeldPictureTest, HeldCellsAreBlendedPixelByPixelAndTheRestCopied) {
     hold[3] = CellHold{0, 200, 0, 0};   // toward black, an edge column
     hold[5] = CellHold{0, 0, 255, 0};   // all the way back to the previous output
     hold[10] = CellHold{0, 0, 40, 0};   // a little toward it, in the edge row
-    std::vector<uint8_t> shown = previous;
-    blendHeldRows(grid, hold.data(), drawn.data(), shown.data(), 0, grid.rows);
+    std::vector<uint8_t> shown = drawn;
+    blendHeldCells(grid, hold.data(), previous.data(), shown.data(), 0, grid.rows);
 
     for (int y = 0; y < grid.height; ++y)
         for (int x = 0; x < grid.width; ++x) {
@@ -37,8 +37,9 @@ TEST(HeldPictureTest, HeldCellsAreBlendedPixelByPixelAndTheRestCopied) {
                                              linearFromSrgb8(previous[i], previous[i + 1], previous[i + 2]), h);
             const uint8_t expected[4] = {srgb8FromLinear(out.r), srgb8FromLinear(out.g), srgb8FromLinear(out.b), drawn[i + 3]};
             for (int k = 0; k < 4; ++k) EXPECT_EQ(shown[i + static_cast<size_t>(k)], expected[k]) << "byte " << k;
-            if (!h.held())
+            if (!h.held()) {
                 for (int k = 0; k < 4; ++k) EXPECT_EQ(shown[i + static_cast<size_t>(k)], drawn[i + static_cast<size_t>(k)]);
+            }
         }
     // Full previous: the cell shows its previous output exactly.
     for (int y = 3; y < 6; ++y)
@@ -63,9 +64,9 @@ TEST(HeldPictureTest, HeldCellsAreBlendedPixelByPixelAndTheRestCopied) {
 
 TEST(HeldPictureTest, OnlyTheRowsAskedForAreWritten) {
     const CellGrid grid = makeCellGrid(6, 6, 2);
-    std::vector<uint8_t> drawn(6 * 6 * 4, 200), shown(drawn.size(), 10);
-    const std::vector<CellHold> hold(static_cast<size_t>(grid.cellCount()));  // nothing held: rows are copied
-    blendHeldRows(grid, hold.data(), drawn.data(), shown.data(), 1, 2);
+    std::vector<uint8_t> previous(6 * 6 * 4, 200), shown(previous.size(), 10);
+    const std::vector<CellHold> hold(static_cast<size_t>(grid.cellCount()), CellHold{0, 0, 255, 0});  // all the way back
+    blendHeldCells(grid, hold.data(), previous.data(), shown.data(), 1, 2);
     for (size_t y = 0; y < 6; ++y)
         EXPECT_EQ(shown[y * 6 * 4], (y == 2 || y == 3) ? 200 : 10) << "pixel row " << y;
 }
