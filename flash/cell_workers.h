@@ -42,6 +42,8 @@ private:
     void workerLoop(int share);
     void runShare(int share);
 
+    // Small enough that eight threads share a frame's few heavy rows: chunks of 8 rows left threads
+    // idle at the end of the limiter's passes on the show's frames.
     static constexpr size_t kChunkRows = 2;
 
     std::vector<std::thread> workers_;
