@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,15 @@ void stopPoller(Poller* poller) {
 }
 
 void sleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-int computeThreads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+// The processors this process may run on (a container or taskset may give it fewer than the
+// machine has, and threads beyond them only take turns), at most 8.
+int computeThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? CPU_COUNT(&allowed)
+                               : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 1, 8);
+}
 
 }  // namespace vesk::platform
