@@ -37,33 +37,30 @@ ReversalLimiter::ReversalLimiter(const ReversalLimiterSetup& setup)
         tracks_[kind].assign(cells, CellTrack{});
         counted_[kind].timesMs.assign(cells * static_cast<size_t>(slots_), kLongAgo);
         counted_[kind].next.assign(cells, 0);
-        counted_[kind].newestMs.assign(cells, kLongAgo);
+        counted_[kind].oldest.assign(cells, CountedTimes::Oldest{kLongAgo, kLongAgo});
     }
 }
 
 bool ReversalLimiter::withinWindow(double timeMs) const { return nowMs_ - timeMs < windowMs_ - kWindowSlackMs; }
 
-// The slot `next` holds the oldest of the last `slots_` counted transitions, the one after it the
-// oldest of the last slots_ - 1 (the budget).
+// Another counted transition would overrun the budget when the oldest of the last slots_ - 1 is
+// within the window, the budget is overrun when the oldest of the last slots_ is.
 bool ReversalLimiter::budgetFull(Kind kind, size_t cell) const {
-    const CountedTimes& c = counted_[kind];
-    if (!withinWindow(c.newestMs[cell])) return false;
-    const int slot = c.next[cell] + 1 == slots_ ? 0 : c.next[cell] + 1;  // every cell asks, every frame: no division
-    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + static_cast<size_t>(slot)]);
+    return withinWindow(counted_[kind].oldest[cell].nextOldestMs);
 }
 
-bool ReversalLimiter::overBudget(Kind kind, size_t cell) const {
-    const CountedTimes& c = counted_[kind];
-    if (!withinWindow(c.newestMs[cell])) return false;
-    return withinWindow(c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]]);
-}
+bool ReversalLimiter::overBudget(Kind kind, size_t cell) const { return withinWindow(counted_[kind].oldest[cell].oldestMs); }
 
+// The slot `next` holds the oldest of the last `slots_` counted transitions, the one after it the
+// next oldest.
 void ReversalLimiter::record(Kind kind, size_t cell) {
     CountedTimes& c = counted_[kind];
-    const auto now = static_cast<float>(nowMs_);
-    c.timesMs[cell * static_cast<size_t>(slots_) + c.next[cell]] = now;
-    c.newestMs[cell] = now;
-    c.next[cell] = static_cast<uint8_t>(c.next[cell] + 1 == slots_ ? 0 : c.next[cell] + 1);
+    float* ring = &c.timesMs[cell * static_cast<size_t>(slots_)];
+    const auto after = [this](int slot) { return slot + 1 == slots_ ? 0 : slot + 1; };  // no division
+    ring[c.next[cell]] = static_cast<float>(nowMs_);
+    const int next = after(c.next[cell]);
+    c.next[cell] = static_cast<uint8_t>(next);
+    c.oldest[cell] = {ring[next], ring[after(next)]};
 }
 
 uint8_t ReversalLimiter::countsAt(size_t cell, const LinearRgb& shown, uint8_t limited) const {

@@ -88,15 +88,17 @@ private:
     enum Kind { kLuminance, kRed, kKinds };  // bit 1 << kind of a mask (least_blend.h)
 
     // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind. In
-    // float: the rings are read for nearly every cell every frame, and half the bytes is a good part
-    // of the limiter's time. Whole milliseconds are exact in a float for over four hours, and a
+    // float: half the bytes is a good part of the limiter's time. Whole milliseconds are exact in a float for over four hours, and a
     // fraction of one within 0.01 ms for the minutes of a show, well inside kWindowSlackMs.
     struct CountedTimes {
         std::vector<float> timesMs;    // cells x slots, oldest overwritten first
         std::vector<uint8_t> next;     // per cell: the slot written next, which holds the oldest
-        // Per cell: the newest of its times. A cell that has counted nothing within the window is
-        // told so by this dense row, without reaching into timesMs.
-        std::vector<float> newestMs;
+        // Per cell, the two oldest of its times, copied out of the ring as it turns: every cell asks
+        // of them every frame, and eight dense bytes a cell are read faster than the rings.
+        struct Oldest {
+            float oldestMs = 0, nextOldestMs = 0;
+        };
+        std::vector<Oldest> oldest;
     };
 
     bool withinWindow(double timeMs) const;
