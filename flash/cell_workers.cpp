@@ -76,7 +76,9 @@ void CellWorkers::run(size_t cells, size_t rowCells, const Work& work) {
 void CellWorkers::workerLoop(int share) {
     unsigned seen = 0;
     for (;;) {
-        const auto due = [&] { return stopping_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen; };
+        const auto due = [&] {
+            return stopping_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen;
+        };
         if (!watch(due)) {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, due);

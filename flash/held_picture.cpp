@@ -9,7 +9,7 @@ namespace {
 
 // A blend toward white or black makes each component of a pixel from that component alone, so
 // for every share it is a table of the 256 values: the very bytes heldColour and the encoder give.
-// Half a megabit for both, made on first use.
+// 128 KB for both, made on first use.
 struct TowardTables {
     std::vector<std::array<uint8_t, 256>> white, black;  // [share][value]
 
@@ -19,8 +19,9 @@ struct TowardTables {
             for (int value = 0; value < 256; ++value) {
                 const LinearRgb c{kSrgb8ToLinear[static_cast<size_t>(value)], 0, 0};
                 const auto s = static_cast<uint8_t>(share);
-                white[static_cast<size_t>(share)][static_cast<size_t>(value)] = encoder.encode(heldColour(c, c, CellHold{s, 0, 0, 0}).r);
-                black[static_cast<size_t>(share)][static_cast<size_t>(value)] = encoder.encode(heldColour(c, c, CellHold{0, s, 0, 0}).r);
+                const auto i = static_cast<size_t>(share), v = static_cast<size_t>(value);
+                white[i][v] = encoder.encode(heldColour(c, c, CellHold{s, 0, 0, 0}).r);
+                black[i][v] = encoder.encode(heldColour(c, c, CellHold{0, s, 0, 0}).r);
             }
     }
 };
@@ -30,7 +31,7 @@ const TowardTables& towardTables() {
     return tables;
 }
 
-// One held cell's pixels on pixel row `line` (byte offsets [first, end)).
+// One held cell's pixels on one pixel row: bytes [first, end) of the picture.
 void blendCellLine(const CellHold& h, const uint8_t* previous, uint8_t* picture, size_t first, size_t end,
                    const Srgb8Encoder& encoder, const TowardTables& tables) {
     if (h.towardPrevious) {
@@ -68,8 +69,8 @@ void blendHeldCells(const CellGrid& grid, const CellHold* hold, const uint8_t* p
                 const CellHold& h = rowHolds[column];
                 if (!h.held()) continue;
                 const int x0 = column * grid.cellSide, x1 = std::min(grid.width, x0 + grid.cellSide);
-                blendCellLine(h, previous, picture, line + static_cast<size_t>(x0) * 4, line + static_cast<size_t>(x1) * 4,
-                              encoder, tables);
+                blendCellLine(h, previous, picture, line + static_cast<size_t>(x0) * 4,
+                              line + static_cast<size_t>(x1) * 4, encoder, tables);
             }
         }
     }

@@ -76,14 +76,14 @@ float leastShareWithin(float from, float toward, const SafeValues& safe) {
 
 }  // namespace
 
-// The red measure
-// is kRedMeasureScale * max(0, R - G - B): R - G - B is straight along the way, and any value of it
-// at or below zero measures 0.
+// The red measure is kRedMeasureScale * max(0, R - G - B): R - G - B is straight along the way,
+// and any value of it at or below zero measures 0.
 float pointPastCounting(const CellTrack& luminance, const CellTrack& red, const LinearRgb& from,
                         const LinearRgb& toward, uint8_t limited) {
     float share = 0.0f;
     if (limited & kLuminanceBit)
-        share = std::max(share, leastShareWithin(relativeLuminance(from), relativeLuminance(toward), safeLuminance(luminance)));
+        share = std::max(share, leastShareWithin(relativeLuminance(from), relativeLuminance(toward),
+                                                 safeLuminance(luminance)));
     if (limited & kRedBit) {
         const SafeValues measure = safeRed(red);
         SafeValues excess;
@@ -100,8 +100,8 @@ float leastSafeShare(const CellTrack& luminance, const CellTrack& red, const Lin
                      uint8_t limited) {
     if (countsCautiously(luminance, red, toward, limited)) return 2.0f;
     const auto countsAtStep = [&](int step) {
-        return step >= kGridSteps ? false
-                                  : countsCautiously(luminance, red, blendLight(from, toward, step * kGridStep), limited) != 0;
+        if (step >= kGridSteps) return false;
+        return countsCautiously(luminance, red, blendLight(from, toward, step * kGridStep), limited) != 0;
     };
     const float point = pointPastCounting(luminance, red, from, toward, limited);
     int step = std::clamp(static_cast<int>(std::ceil(point * kGridSteps)), 1, kGridSteps);

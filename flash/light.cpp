@@ -47,7 +47,8 @@ float floatOf(uint32_t bits) {
 
 }  // namespace
 
-// The held cells of the gentle pass take three a pixel, and pow was a sixth of the limiter's time.
+// The gentle pass encodes three components of every held pixel, and pow was a sixth of the
+// limiter's time.
 Srgb8Encoder::Srgb8Encoder() {
     const uint32_t one = bitsOf(1.0f);
     firstOf[0] = 0.0f;

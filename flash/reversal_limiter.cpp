@@ -49,7 +49,9 @@ bool ReversalLimiter::budgetFull(Kind kind, size_t cell) const {
     return withinWindow(counted_[kind].oldest[cell].nextOldestMs);
 }
 
-bool ReversalLimiter::overBudget(Kind kind, size_t cell) const { return withinWindow(counted_[kind].oldest[cell].oldestMs); }
+bool ReversalLimiter::overBudget(Kind kind, size_t cell) const {
+    return withinWindow(counted_[kind].oldest[cell].oldestMs);
+}
 
 // The slot `next` holds the oldest of the last `slots_` counted transitions, the one after it the
 // next oldest.
@@ -141,8 +143,8 @@ LimiterFrame ReversalLimiter::limit(const LinearRgb* candidate, CellHold* hold, 
             // very pixels it will read; a held one, as near as one colour can say, the blend as the
             // pass writes it in 8 bits.
             output_[c] = hold[c].held() ? onSrgb8Steps(heldColour(candidate[c], output_[c], hold[c])) : candidate[c];
-            const uint8_t counted =
-                stepCellLight<LuminanceRule, RedRule>(tracks_[kLuminance][c], tracks_[kRed][c], output_[c], kBothKindBits);
+            const uint8_t counted = stepCellLight<LuminanceRule, RedRule>(tracks_[kLuminance][c], tracks_[kRed][c],
+                                                                          output_[c], kBothKindBits);
             for (int kind = 0; kind < kKinds; ++kind)
                 if (counted >> kind & 1u) record(static_cast<Kind>(kind), c);
         }

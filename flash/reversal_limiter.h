@@ -88,8 +88,9 @@ private:
     enum Kind { kLuminance, kRed, kKinds };  // bit 1 << kind of a mask (least_blend.h)
 
     // The times of a cell's last transitionsPerSecond + 1 counted transitions of one kind. In
-    // float: half the bytes is a good part of the limiter's time. Whole milliseconds are exact in a float for over four hours, and a
-    // fraction of one within 0.01 ms for the minutes of a show, well inside kWindowSlackMs.
+    // float: half the bytes is a good part of the limiter's time. Whole milliseconds are exact in a
+    // float for over four hours, and a fraction of one within 0.01 ms for the minutes of a show,
+    // well inside kWindowSlackMs.
     struct CountedTimes {
         std::vector<float> timesMs;    // cells x slots, oldest overwritten first
         std::vector<uint8_t> next;     // per cell: the slot written next, which holds the oldest

@@ -4,8 +4,8 @@
 // pass drew it, and its pixels are the previous output for the next frame, so on most frames the
 // pass costs one read-back and the cells' means. A frame that holds something has its held cells
 // blended on the CPU, on the limiter's threads, in the buffer it was read into, and the rows of
-// cells that hold anything are uploaded and drawn over the window. Everything the pass decides is the limiter's;
-// this file only moves pictures.
+// cells that hold anything are uploaded and drawn over the window. Everything the pass decides is
+// the limiter's; this file only moves pictures.
 #include "render/gentle_pass.h"
 
 #include "flash/cell_grid.h"

@@ -1,8 +1,9 @@
 // The least blend of a held cell: the share leastSafeShare finds from the trackers' safe intervals
 // is the least step of the grid that counts nothing (one step less counts), it is where ten
-// halvings of the way land, and the intervals alone put it within a step, over cells whose trackers have been taken through random light: every
-// tracker state (before the first transition, rising, falling, counted or not), colours at the
-// darker-state limit, at the edge of saturated red and far from both, and all three targets.
+// halvings of the way land, and the intervals alone put it within a step. Over cells whose
+// trackers have been taken through random light: every tracker state (before the first
+// transition, rising, falling, counted or not), colours at the darker-state limit, at the edge of
+// saturated red and far from both, and all three targets.
 #include "flash/least_blend.h"
 
 #include <gtest/gtest.h>
